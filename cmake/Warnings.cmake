@@ -1,0 +1,8 @@
+# ringblade_warnings(target): the project's warning set, errors when RINGBLADE_WERROR is on.
+function(ringblade_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                             -Wold-style-cast -Wcast-align -Wnull-dereference)
+    if(RINGBLADE_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()

@@ -1,0 +1,72 @@
+#pragma once
+// Event<Args...>: a multicast callback. Subscribers are called in subscription order; raising with no
+// subscribers is fine; a handler may subscribe or unsubscribe (itself or others) during a raise:
+// removed handlers are not called again, handlers added during a raise are first called on the next one.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+template <typename... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+    using Token = std::uint64_t;
+
+    Token Subscribe(Handler handler) {
+        Token token = ++lastToken_;
+        entries_.push_back(std::make_shared<Entry>(Entry{token, std::move(handler), true}));
+        return token;
+    }
+
+    void Unsubscribe(Token token) {
+        for (auto& e : entries_) {
+            if (e->token == token) e->alive = false;
+        }
+        if (raising_ == 0) Compact();
+    }
+
+    void Clear() {
+        for (auto& e : entries_) e->alive = false;
+        if (raising_ == 0) Compact();
+    }
+
+    void operator()(Args... args) { Raise(args...); }
+
+    void Raise(Args... args) {
+        // A snapshot keeps the walk valid while handlers change the list.
+        std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+        ++raising_;
+        for (auto& e : snapshot) {
+            if (e->alive) e->handler(args...);
+        }
+        if (--raising_ == 0) Compact();
+    }
+
+    std::size_t Count() const {
+        return static_cast<std::size_t>(
+            std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->alive; }));
+    }
+
+private:
+    struct Entry {
+        Token token;
+        Handler handler;
+        bool alive;
+    };
+
+    void Compact() {
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->alive; }),
+                       entries_.end());
+    }
+
+    std::vector<std::shared_ptr<Entry>> entries_;
+    Token lastToken_ = 0;
+    int raising_ = 0;
+};
+
+}  // namespace engine
