@@ -1,0 +1,45 @@
+#pragma once
+// FrameLoop: runs one frame in the engine's fixed order:
+//  1. input (systems' OnInput)            2. fixed steps of Time::FixedDeltaTime(): FixedUpdate, the
+//  physics step (OnFixedStep), the contact messages of that step (OnAfterFixedStep), fixed-step waits
+//  3. Update   4. routines (next frame, seconds, conditions)   5. scheduled calls   6. tweens
+//  7. LateUpdate   8. rendering (OnRender)   9. end-of-frame routines   10. deferred destroys
+
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+/// A platform service that takes part in the frame (input, physics, rendering, network polling...).
+class IFrameSystem {
+public:
+    virtual ~IFrameSystem() = default;
+    virtual void OnInput() {}
+    virtual void OnFixedStep() {}
+    virtual void OnAfterFixedStep() {}
+    virtual void OnRender() {}
+    virtual void OnEndOfFrame() {}
+};
+
+class FrameLoop {
+public:
+    explicit FrameLoop(Scene& scene) : scene_(scene) {}
+
+    /// Systems run in the order added within each phase. The loop does not own them.
+    void AddSystem(IFrameSystem& system) { systems_.push_back(&system); }
+    void RemoveSystem(IFrameSystem& system);
+
+    /// Runs one frame that took `realDelta` seconds of real time.
+    void Frame(double realDelta);
+
+    /// At most this many fixed steps per frame, so a slow frame cannot snowball.
+    int maxFixedStepsPerFrame = 8;
+
+private:
+    Scene& scene_;
+    std::vector<IFrameSystem*> systems_;
+    double accumulator_ = 0.0;
+};
+
+}  // namespace engine

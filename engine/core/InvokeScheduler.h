@@ -1,0 +1,43 @@
+#pragma once
+// InvokeScheduler: calls scheduled by name on behalf of a component, in game time. A call fires once
+// per frame at most (a repeating call whose period is shorter than a frame fires every frame), in
+// due-time order and, for equal times, in the order scheduled. Calls end with their component.
+
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+class InvokeScheduler {
+public:
+    void Schedule(Component& owner, const std::string& name, double delay, double period,
+                  std::function<void()> call);
+    void Cancel(const Component& owner, const std::string& name);
+    void CancelAll(const Component& owner);
+    bool IsPending(const Component& owner, const std::string& name) const;
+    /// Fires every call due at the current game time.
+    void RunDue();
+    std::size_t Count() const;
+
+private:
+    struct Entry {
+        WeakRef<Component> owner;
+        std::string name;
+        double due = 0.0;
+        double period = -1.0;  // < 0: once
+        std::uint64_t order = 0;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    std::vector<Entry> entries_;
+    std::uint64_t nextOrder_ = 0;
+    bool running_ = false;
+};
+
+}  // namespace engine

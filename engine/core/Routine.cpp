@@ -1,0 +1,236 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+
+struct RoutineRunner::Entry {
+    std::uint64_t id = 0;
+    std::uint64_t parent = 0;
+    WeakRef<Component> owner;
+    Routine::Handle handle;
+    bool running = false;
+    bool dead = false;  // finished or stopped; the frame is gone or goes once it suspends
+};
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("routine failed: {}", e.what());
+    } catch (...) {
+        Log::Error("routine failed with an unknown error");
+    }
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
+    RoutineRunner* runner = parent.promise().runner;
+    Handle c = child;
+    child = nullptr;
+    childId = runner->StartChild(parent.promise().id, c);
+    if (childId == 0) return false;  // the child finished at once: carry on
+    parent.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::FrameCount(), 0, {}, childId};
+    return true;
+}
+
+Routine::ChildAwaiter::~ChildAwaiter() {
+    if (child) child.destroy();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    h.promise().wait = WaitState{WaitKind::NextFrame, 0.0, Time::FrameCount(), 0, {}, 0};
+}
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    h.promise().wait = WaitState{WaitKind::EndOfFrame, 0.0, Time::FrameCount(), 0, {}, 0};
+}
+void FixedStep::await_suspend(Routine::Handle h) const {
+    h.promise().wait =
+        WaitState{WaitKind::FixedStep, 0.0, Time::FrameCount(), h.promise().runner->FixedStepCount(), {}, 0};
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    h.promise().wait =
+        WaitState{WaitKind::GameSeconds, Time::TimeSinceStart() + seconds, Time::FrameCount(), 0, {}, 0};
+}
+void WaitRealSeconds::await_suspend(Routine::Handle h) const {
+    h.promise().wait =
+        WaitState{WaitKind::RealSeconds, Time::RealtimeSinceStartup() + seconds, Time::FrameCount(), 0, {}, 0};
+}
+void WaitUntil::await_suspend(Routine::Handle h) {
+    h.promise().wait = WaitState{WaitKind::Condition, 0.0, Time::FrameCount(), 0, std::move(condition), 0};
+}
+void WaitWhile::await_suspend(Routine::Handle h) {
+    auto negated = [c = std::move(condition)] { return !c(); };
+    h.promise().wait = WaitState{WaitKind::Condition, 0.0, Time::FrameCount(), 0, std::move(negated), 0};
+}
+bool RoutineAwaiter::await_suspend(Routine::Handle h) const {
+    if (!h.promise().runner->IsRunning(RoutineHandle{id})) return false;
+    h.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::FrameCount(), 0, {}, id};
+    return true;
+}
+
+RoutineRunner::RoutineRunner() = default;
+
+RoutineRunner::~RoutineRunner() {
+    for (auto& e : entries_) {
+        if (e->handle) e->handle.destroy();
+    }
+}
+
+RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextId_++;
+    entry->owner = &owner;
+    entry->handle = h;
+    h.promise().runner = this;
+    h.promise().owner = &owner;
+    h.promise().id = entry->id;
+    Entry& ref = *entry;
+    entries_.push_back(std::move(entry));
+    Resume(ref);
+    return ref.dead ? RoutineHandle{} : RoutineHandle{ref.id};
+}
+
+std::uint64_t RoutineRunner::StartChild(std::uint64_t parentId, Routine::Handle child) {
+    Entry* parent = Find(parentId);
+    Component* owner = parent ? parent->owner.Get() : nullptr;
+    if (!owner) {
+        child.destroy();
+        return 0;
+    }
+    RoutineHandle h = Start(*owner, Routine(std::move(child)));
+    if (!h) return 0;
+    if (Entry* e = Find(h.id)) e->parent = parentId;
+    return h.id;
+}
+
+RoutineRunner::Entry* RoutineRunner::Find(std::uint64_t id) const {
+    for (const auto& e : entries_) {
+        if (e->id == id && !e->dead) return e.get();
+    }
+    return nullptr;
+}
+
+bool RoutineRunner::IsRunning(RoutineHandle handle) const { return handle.id != 0 && Find(handle.id) != nullptr; }
+
+std::size_t RoutineRunner::Count() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; }));
+}
+
+void RoutineRunner::Resume(Entry& entry) {
+    entry.running = true;
+    entry.handle.promise().wait = WaitState{};
+    entry.handle.resume();
+    entry.running = false;
+    if (entry.dead) {
+        // Stopped while it ran (its object was deactivated): it has reached its next wait now.
+        entry.handle.destroy();
+        entry.handle = nullptr;
+        return;
+    }
+    if (entry.handle.done()) Finish(entry);
+}
+
+void RoutineRunner::Finish(Entry& entry) {
+    entry.dead = true;
+    entry.handle.destroy();
+    entry.handle = nullptr;
+    // A parent waiting on this routine carries on in the same pass.
+    if (Entry* parent = Find(entry.parent)) {
+        const WaitState& w = parent->handle.promise().wait;
+        if (w.kind == WaitKind::Routine && w.routineId == entry.id && !parent->running) Resume(*parent);
+    }
+}
+
+void RoutineRunner::Kill(Entry& entry) {
+    if (entry.dead) return;
+    entry.dead = true;
+    for (auto& e : entries_) {
+        if (!e->dead && e->parent == entry.id) Kill(*e);
+    }
+    if (!entry.running && entry.handle) {
+        entry.handle.destroy();
+        entry.handle = nullptr;
+    }
+}
+
+void RoutineRunner::Stop(RoutineHandle handle) {
+    if (Entry* e = Find(handle.id)) Kill(*e);
+}
+
+void RoutineRunner::StopAll(const Component& owner) {
+    for (auto& e : entries_) {
+        if (!e->dead && e->owner.Get() == &owner) Kill(*e);
+    }
+}
+
+template <typename Ready>
+void RoutineRunner::ResumeWhere(Ready ready) {
+    ++passDepth_;
+    // Index walk: routines started during the pass are appended and wait for the next pass.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = *entries_[i];
+        if (e.dead || e.running) continue;
+        if (!e.owner) {
+            Kill(e);
+            continue;
+        }
+        if (ready(e.handle.promise().wait)) Resume(e);
+    }
+    if (--passDepth_ == 0) Compact();
+}
+
+void RoutineRunner::ResumeFrame() {
+    const std::uint64_t frame = Time::FrameCount();
+    const double now = Time::TimeSinceStart();
+    const double real = Time::RealtimeSinceStartup();
+    ResumeWhere([&](const WaitState& w) {
+        if (w.frame >= frame) return false;
+        switch (w.kind) {
+            case WaitKind::NextFrame: return true;
+            case WaitKind::GameSeconds: return now >= w.until;
+            case WaitKind::RealSeconds: return real >= w.until;
+            case WaitKind::Condition: return w.condition && w.condition();
+            default: return false;
+        }
+    });
+}
+
+void RoutineRunner::ResumeFixedStep() {
+    ResumeWhere(
+        [&](const WaitState& w) { return w.kind == WaitKind::FixedStep && w.fixedStep < fixedSteps_; });
+}
+
+void RoutineRunner::ResumeEndOfFrame() {
+    ResumeWhere([](const WaitState& w) { return w.kind == WaitKind::EndOfFrame; });
+}
+
+void RoutineRunner::Compact() {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](const auto& e) { return e->dead && !e->running; }),
+                   entries_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// Scene: owns the object tree and the per-scene services (scheduled calls, routines, tweens) and runs
+// the component phases for the frame loop. Destroys requested during a frame take effect at its end.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/InvokeScheduler.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Tween.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene most recently constructed and still alive.
+    static Scene* Current();
+
+    /// A new active object under `parent` (nullptr: at the root).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// Runs a template builder: it creates a fresh object tree and returns its root.
+    GameObject& Instantiate(const std::function<GameObject&(Scene&)>& builder, GameObject* parent = nullptr);
+
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    /// A root object by name, or a path "root/child/grandchild".
+    GameObject* Find(std::string_view path) const;
+    std::vector<GameObject*> Roots() const;
+    /// Every live component of type T on active objects, in creation order.
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_) {
+            if (!c || c->destroyPending_) continue;
+            if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+
+    InvokeScheduler& invokes() { return invokes_; }
+    RoutineRunner& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
+
+    // Phases, called by the frame loop in its order.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void FlushDestroys();
+
+    void BroadcastPause(bool paused);
+    void BroadcastFocus(bool focused);
+    void BroadcastQuit();
+
+    /// Destroys every object now (OnDisable, then OnDestroy), as when the scene unloads.
+    void Clear();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component& component);
+    void Unregister(Component& component);
+    template <typename Fn>
+    void ForEachLive(Fn fn);
+    void DestroyNow(GameObject& object);
+    void RunDestroyCallbacks(GameObject& object);
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // creation order; null slots are swept after the frame
+    std::vector<WeakRef<GameObject>> pendingObjects_;
+    std::vector<WeakRef<Component>> pendingComponents_;
+    InvokeScheduler invokes_;
+    RoutineRunner routines_;
+    TweenManager tweens_;
+    Scene* previous_ = nullptr;
+    bool clearing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/core/Tween.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct TweenManager::Tween {
+    int id = 0;
+    WeakRef<GameObject> target;
+    bool hasTarget = false;
+    glm::vec4 from{0.0f}, to{0.0f};
+    std::function<glm::vec4()> capture;  // reads the start value when the tween begins moving
+    std::function<void(glm::vec4)> apply;
+    float duration = 0.0f;
+    float delay = 0.0f;
+    float elapsed = 0.0f;
+    Ease ease = Ease::Linear;
+    bool realTime = false;
+    int loops = 1;
+    bool pingPong = false;
+    int played = 0;
+    bool started = false;
+    bool dead = false;
+    std::function<void(float)> onUpdate;
+    std::function<void(glm::vec4)> onUpdateVec;
+    std::function<void()> onComplete;
+};
+
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
+
+TweenRef& TweenRef::SetEase(Ease ease) {
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->ease = ease;
+    return *this;
+}
+TweenRef& TweenRef::SetDelay(float seconds) {
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->delay = std::max(0.0f, seconds);
+    return *this;
+}
+TweenRef& TweenRef::SetIgnoreTimeScale(bool realTime) {
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->realTime = realTime;
+    return *this;
+}
+TweenRef& TweenRef::SetLoops(int count, bool pingPong) {
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) {
+        t->loops = count == 0 ? 1 : count;
+        t->pingPong = pingPong;
+    }
+    return *this;
+}
+TweenRef& TweenRef::OnUpdate(std::function<void(float)> update) {
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->onUpdate = std::move(update);
+    return *this;
+}
+TweenRef& TweenRef::OnUpdateVec(std::function<void(glm::vec4)> update) {
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->onUpdateVec = std::move(update);
+    return *this;
+}
+TweenRef& TweenRef::OnComplete(std::function<void()> complete) {
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->onComplete = std::move(complete);
+    return *this;
+}
+
+TweenRef TweenManager::Add(std::unique_ptr<Tween> tween) {
+    tween->id = nextId_++;
+    const int id = tween->id;
+    tweens_.push_back(std::move(tween));
+    return TweenRef(this, id);
+}
+
+TweenRef TweenManager::Value(GameObject* target, float from, float to, float duration) {
+    return Value(target, glm::vec4(from, 0, 0, 0), glm::vec4(to, 0, 0, 0), duration);
+}
+
+TweenRef TweenManager::Value(GameObject* target, glm::vec4 from, glm::vec4 to, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->target = target;
+    t->hasTarget = target != nullptr;
+    t->from = from;
+    t->to = to;
+    t->duration = duration;
+    return Add(std::move(t));
+}
+
+TweenRef TweenManager::Move(GameObject& target, glm::vec3 to, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->target = &target;
+    t->hasTarget = true;
+    t->to = glm::vec4(to, 0);
+    t->duration = duration;
+    WeakRef<GameObject> weak = &target;
+    t->capture = [weak] { return glm::vec4(weak->transform().position(), 0); };
+    t->apply = [weak](glm::vec4 v) { weak->transform().SetPosition(glm::vec3(v)); };
+    return Add(std::move(t));
+}
+
+TweenRef TweenManager::MoveLocal(GameObject& target, glm::vec3 to, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->target = &target;
+    t->hasTarget = true;
+    t->to = glm::vec4(to, 0);
+    t->duration = duration;
+    WeakRef<GameObject> weak = &target;
+    t->capture = [weak] { return glm::vec4(weak->transform().localPosition(), 0); };
+    t->apply = [weak](glm::vec4 v) { weak->transform().SetLocalPosition(glm::vec3(v)); };
+    return Add(std::move(t));
+}
+
+TweenRef TweenManager::Scale(GameObject& target, glm::vec3 to, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->target = &target;
+    t->hasTarget = true;
+    t->to = glm::vec4(to, 0);
+    t->duration = duration;
+    WeakRef<GameObject> weak = &target;
+    t->capture = [weak] { return glm::vec4(weak->transform().localScale(), 0); };
+    t->apply = [weak](glm::vec4 v) { weak->transform().SetLocalScale(glm::vec3(v)); };
+    return Add(std::move(t));
+}
+
+TweenRef TweenManager::Alpha(GameObject& target, float to, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->target = &target;
+    t->hasTarget = true;
+    t->to = glm::vec4(to, 0, 0, 0);
+    t->duration = duration;
+    WeakRef<GameObject> weak = &target;
+    t->capture = [weak] {
+        auto targets = weak->GetComponents<IAlphaTarget>();
+        return glm::vec4(targets.empty() ? 1.0f : targets.front()->GetAlpha(), 0, 0, 0);
+    };
+    t->apply = [weak](glm::vec4 v) {
+        for (IAlphaTarget* a : weak->GetComponents<IAlphaTarget>()) a->SetAlpha(v.x);
+    };
+    return Add(std::move(t));
+}
+
+TweenRef TweenManager::DelayedCall(GameObject* target, float delay, std::function<void()> call) {
+    auto t = std::make_unique<Tween>();
+    t->target = target;
+    t->hasTarget = target != nullptr;
+    t->delay = std::max(0.0f, delay);
+    t->onComplete = std::move(call);
+    return Add(std::move(t));
+}
+
+TweenManager::Tween* TweenManager::Find(int id) {
+    for (auto& t : tweens_) {
+        if (t->id == id && !t->dead) return t.get();
+    }
+    return nullptr;
+}
+
+const TweenManager::Tween* TweenManager::Find(int id) const {
+    for (const auto& t : tweens_) {
+        if (t->id == id && !t->dead) return t.get();
+    }
+    return nullptr;
+}
+
+void TweenManager::Cancel(int id) {
+    if (Tween* t = Find(id)) t->dead = true;
+}
+
+void TweenManager::CancelAll(const GameObject& target) {
+    for (auto& t : tweens_) {
+        if (t->hasTarget && t->target.Get() == &target) t->dead = true;
+    }
+}
+
+void TweenManager::CancelEverything() {
+    for (auto& t : tweens_) t->dead = true;
+}
+
+bool TweenManager::IsTweening(int id) const { return Find(id) != nullptr; }
+
+bool TweenManager::IsTweening(const GameObject& target) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const auto& t) { return !t->dead && t->hasTarget && t->target.Get() == &target; });
+}
+
+std::size_t TweenManager::Count() const {
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
+}
+
+void TweenManager::Step(Tween& t) {
+    if (t.hasTarget && !t.target) {
+        t.dead = true;
+        return;
+    }
+    float dt = t.realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    if (t.delay > 0.0f) {
+        t.delay -= dt;
+        if (t.delay > 0.0f) return;
+        dt = -t.delay;
+        t.delay = 0.0f;
+    }
+    if (!t.started) {
+        t.started = true;
+        if (t.capture) t.from = t.capture();
+    }
+    t.elapsed += dt;
+    const float linear = t.duration <= 0.0f ? 1.0f : std::min(1.0f, t.elapsed / t.duration);
+    const bool backwards = t.pingPong && t.played % 2 == 1;
+    const float p = Evaluate(t.ease, backwards ? 1.0f - linear : linear);
+    const glm::vec4 value = t.from + (t.to - t.from) * p;
+    // Each callback may cancel this tween (or destroy its target): check before the next one.
+    if (t.apply) t.apply(value);
+    if (!t.dead && t.onUpdate) t.onUpdate(value.x);
+    if (!t.dead && t.onUpdateVec) t.onUpdateVec(value);
+    if (t.dead || linear < 1.0f) return;
+    ++t.played;
+    if (t.loops < 0 || t.played < t.loops) {
+        t.elapsed = 0.0f;
+        return;
+    }
+    t.dead = true;
+    if (t.onComplete) {
+        auto complete = std::move(t.onComplete);
+        complete();
+    }
+}
+
+void TweenManager::Update() {
+    ++updating_;
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Tween& t = *tweens_[i];
+        if (!t.dead) Step(t);
+    }
+    if (--updating_ == 0) {
+        tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->dead; }),
+                      tweens_.end());
+    }
+}
+
+}  // namespace engine

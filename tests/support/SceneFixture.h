@@ -1,0 +1,41 @@
+#pragma once
+// A headless scene with a frame loop, fresh time and a fixed frame delta, for engine and game tests.
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::Random::InitState(1);
+        scene = std::make_unique<engine::Scene>();
+        loop = std::make_unique<engine::FrameLoop>(*scene);
+    }
+    void TearDown() override {
+        loop.reset();
+        scene.reset();
+        engine::Time::Reset();
+    }
+    /// Runs `frames` frames of `delta` real seconds each.
+    void Step(int frames = 1, double delta = 1.0 / 60.0) {
+        for (int i = 0; i < frames; ++i) loop->Frame(delta);
+    }
+    /// Runs frames until `seconds` of real time have passed.
+    void StepSeconds(double seconds, double delta = 1.0 / 60.0) {
+        Step(static_cast<int>(seconds / delta + 0.5), delta);
+    }
+
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<engine::FrameLoop> loop;
+};
+
+}  // namespace testsupport
