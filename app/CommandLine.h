@@ -1,0 +1,33 @@
+#pragma once
+// CommandLine: the options of the `ringblade` program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool demo = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<long> frames;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> start;  // ffa | teams | tag
+    std::string logLevel = "info";
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app
