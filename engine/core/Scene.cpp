@@ -27,7 +27,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     return ref;
 }
 
-GameObject& Scene::Instantiate(const std::function<GameObject&(Scene&)>& builder, GameObject* parent) {
+GameObject& Scene::Instantiate(const Template& builder, GameObject* parent) {
     GameObject& root = builder(*this);
     if (parent) root.SetParent(parent, false);
     return root;

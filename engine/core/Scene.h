@@ -15,6 +15,10 @@
 
 namespace engine {
 
+class Scene;
+/// A template: a builder that makes a fresh object tree in a scene and returns its root.
+using Template = std::function<GameObject&(Scene&)>;
+
 class Scene {
 public:
     Scene();
@@ -28,7 +32,7 @@ public:
     /// A new active object under `parent` (nullptr: at the root).
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     /// Runs a template builder: it creates a fresh object tree and returns its root.
-    GameObject& Instantiate(const std::function<GameObject&(Scene&)>& builder, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& builder, GameObject* parent = nullptr);
 
     void Destroy(GameObject& object);
     void Destroy(Component& component);
