@@ -23,7 +23,8 @@ int Application::Run() {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options_.logLevel, level);
     engine::Log::SetLevel(level);
-    engine::Random::InitState(options_.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
+    engine::Random::InitState(
+        options_.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
     engine::Time::Reset();
 
     if (options_.headless) {
@@ -47,15 +48,16 @@ bool Application::RunWindowed() {
         engine::Log::Error("cannot start the video system: {}", SDL_GetError());
         return false;
     }
-    SDL_Window* window = SDL_CreateWindow("Ringblade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Ringblade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
+                                          720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         engine::Log::Error("cannot open the window: {}", SDL_GetError());
         SDL_Quit();
         return false;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     {
         engine::Scene scene;
         engine::FrameLoop loop(scene);
@@ -64,7 +66,8 @@ bool Application::RunWindowed() {
         for (long frame = 0; running && (!options_.frames || frame < *options_.frames); ++frame) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) running = false;
+                if (e.type == SDL_QUIT)
+                    running = false;
             }
             const Uint64 now = SDL_GetPerformanceCounter();
             loop.Frame(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -75,7 +78,8 @@ bool Application::RunWindowed() {
         }
         scene.BroadcastQuit();
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return true;

@@ -7,7 +7,7 @@
 namespace app {
 
 class Application {
-public:
+  public:
     explicit Application(Options options);
     ~Application();
     Application(const Application&) = delete;
@@ -16,7 +16,7 @@ public:
     /// Runs to the end; returns the process exit code.
     int Run();
 
-private:
+  private:
     bool RunWindowed();
     void RunHeadless();
 

@@ -55,13 +55,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--data-dir") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             o.dataDir = v;
         } else if (a == "--assets") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             o.assetsDir = v;
         } else if (a == "--seed") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             std::uint64_t seed = 0;
             if (!ParseNumber(v, seed)) {
                 r.error = "--seed needs a non-negative whole number";
@@ -69,7 +72,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.seed = seed;
         } else if (a == "--frames") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             long frames = 0;
             if (!ParseNumber(v, frames) || frames < 0) {
                 r.error = "--frames needs a non-negative whole number";
@@ -77,17 +81,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.frames = frames;
         } else if (a == "--screenshot") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             o.screenshot = v;
         } else if (a == "--start") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             if (v != "ffa" && v != "teams" && v != "tag") {
                 r.error = "--start takes ffa, teams or tag";
                 return r;
             }
             o.start = v;
         } else if (a == "--log-level") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             engine::LogLevel level;
             if (!engine::Log::ParseLevel(v, level)) {
                 r.error = "unknown log level: " + v;

@@ -21,11 +21,16 @@ template <typename K, typename V>
 std::vector<K> KeyToList(const std::map<K, V>& dictionary) {
     std::vector<K> keys;
     keys.reserve(dictionary.size());
-    for (const auto& [k, v] : dictionary) keys.push_back(k);
+    for (const auto& [k, v] : dictionary)
+        keys.push_back(k);
     return keys;
 }
 
-inline bool IsEmptyOrNull(const std::string* str) { return str == nullptr || str->empty(); }
-inline bool IsEmptyOrNull(const std::string& str) { return str.empty(); }
+inline bool IsEmptyOrNull(const std::string* str) {
+    return str == nullptr || str->empty();
+}
+inline bool IsEmptyOrNull(const std::string& str) {
+    return str.empty();
+}
 
 }  // namespace Zanth

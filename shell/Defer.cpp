@@ -13,7 +13,8 @@ engine::Routine AfterSeconds(float seconds, std::function<void()> task) {
 }
 
 engine::Routine AfterFrames(int frames, std::function<void()> task) {
-    for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
+    for (int i = 0; i < frames; ++i)
+        co_await engine::NextFrame{};
     task();
 }
 
@@ -25,7 +26,8 @@ engine::WeakRef<Defer>& Defer::Slot() {
 }
 
 Defer* Defer::Instance() {
-    if (Defer* d = Slot().Get()) return d;
+    if (Defer* d = Slot().Get())
+        return d;
     engine::Scene* scene = engine::Scene::Current();
     if (!scene) {
         engine::Log::Error("Defer: no scene to host deferred work");
@@ -36,7 +38,9 @@ Defer* Defer::Instance() {
     return &created;
 }
 
-void Defer::Seconds(float seconds, std::function<void()> task) { StartRoutine(AfterSeconds(seconds, std::move(task))); }
+void Defer::Seconds(float seconds, std::function<void()> task) {
+    StartRoutine(AfterSeconds(seconds, std::move(task)));
+}
 
 void Defer::Frames(int frameCount, std::function<void()> task) {
     if (frameCount <= 0) {

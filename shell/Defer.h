@@ -10,7 +10,7 @@
 namespace Zanth {
 
 class Defer : public engine::Component {
-public:
+  public:
     /// The host, created in the current scene on first use; nullptr (with an error) without a scene.
     static Defer* Instance();
 
@@ -19,7 +19,7 @@ public:
     /// Runs `task` after `frameCount` frame steps; at once, inside this call, when frameCount <= 0.
     void Frames(int frameCount, std::function<void()> task);
 
-private:
+  private:
     static engine::WeakRef<Defer>& Slot();
 };
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class EXDebug {
-public:
+  public:
     static void LogError(std::string_view msg) { engine::Log::Write(engine::LogLevel::Error, msg); }
     static void Log(std::string_view msg) { engine::Log::Write(engine::LogLevel::Info, msg); }
 };

@@ -2,7 +2,7 @@
 // ICharacterUpdate: a character's own per-frame step, driven by UpdateManager in roster order.
 
 class ICharacterUpdate {
-public:
+  public:
     virtual ~ICharacterUpdate() = default;
     virtual void UpdateMe() = 0;
 };

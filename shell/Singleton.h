@@ -6,10 +6,11 @@
 
 template <typename T>
 class Singleton {
-public:
+  public:
     static T& Instance() {
         auto& slot = Slot();
-        if (!slot) slot = std::make_unique<T>();
+        if (!slot)
+            slot = std::make_unique<T>();
         return *slot;
     }
     static T& GetInstance() { return Instance(); }
@@ -17,7 +18,7 @@ public:
     /// Drops the instance so the next access builds a fresh one (tests only).
     static void ResetForTests() { Slot().reset(); }
 
-private:
+  private:
     static std::unique_ptr<T>& Slot() {
         static std::unique_ptr<T> instance;
         return instance;

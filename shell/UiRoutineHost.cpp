@@ -12,7 +12,8 @@ engine::WeakRef<UiRoutineHost>& UiRoutineHost::Slot() {
 }
 
 UiRoutineHost* UiRoutineHost::Instance() {
-    if (UiRoutineHost* h = Slot().Get()) return h;
+    if (UiRoutineHost* h = Slot().Get())
+        return h;
     engine::Scene* scene = engine::Scene::Current();
     if (!scene) {
         engine::Log::Error("UiRoutineHost: cannot create the routine host without a scene");

@@ -8,11 +8,11 @@
 namespace Zanth {
 
 class UiRoutineHost : public engine::Component {
-public:
+  public:
     /// The host, created on first use; nullptr, with an error logged, when it cannot be created.
     static UiRoutineHost* Instance();
 
-private:
+  private:
     static engine::WeakRef<UiRoutineHost>& Slot();
 };
 

@@ -8,12 +8,15 @@ engine::WeakRef<UpdateManager>& UpdateManager::Slot() {
 }
 
 UpdateManager::UpdateManager() {
-    if (!Slot()) Slot() = this;
+    if (!Slot())
+        Slot() = this;
 }
 
 UpdateManager::~UpdateManager() = default;
 
-UpdateManager* UpdateManager::instance() { return Slot().Get(); }
+UpdateManager* UpdateManager::instance() {
+    return Slot().Get();
+}
 
 void UpdateManager::Initialize(const std::vector<engine::Component*>& characters) {
     playerList.assign(characters.begin(), characters.end());
@@ -21,10 +24,13 @@ void UpdateManager::Initialize(const std::vector<engine::Component*>& characters
 }
 
 void UpdateManager::Update() {
-    if (!isInit) return;
+    if (!isInit)
+        return;
     for (auto& ref : playerList) {
         engine::Component* c = ref.Get();
-        if (!c || !c->gameObject().activeInHierarchy()) continue;
-        if (auto* character = dynamic_cast<ICharacterUpdate*>(c)) character->UpdateMe();
+        if (!c || !c->gameObject().activeInHierarchy())
+            continue;
+        if (auto* character = dynamic_cast<ICharacterUpdate*>(c))
+            character->UpdateMe();
     }
 }

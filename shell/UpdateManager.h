@@ -9,7 +9,7 @@
 #include <vector>
 
 class UpdateManager : public engine::Component {
-public:
+  public:
     UpdateManager();
     ~UpdateManager() override;
 
@@ -22,7 +22,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     std::vector<engine::WeakRef<engine::Component>> playerList;
     static engine::WeakRef<UpdateManager>& Slot();
 };

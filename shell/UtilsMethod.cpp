@@ -11,6 +11,6 @@ bool UtilsMethod::GetRandomBoolWitWeigth(int weightWithTrue) {
 int UtilsMethod::GetPeakFallRandom(int max, int min) {
     const float r1 = engine::Random::value();
     const float r2 = engine::Random::value();
-    return static_cast<int>(std::floor(static_cast<double>(min) +
-                                       std::fabs(static_cast<double>(r1) - r2) * (static_cast<double>(max) - min + 1)));
+    return static_cast<int>(std::floor(static_cast<double>(min) + std::fabs(static_cast<double>(r1) - r2) *
+                                                                      (static_cast<double>(max) - min + 1)));
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 class UtilsMethod {
-public:
+  public:
     /// True when `weightWithTrue` >= a uniform integer in [1, 100) from a freshly seeded generator:
     /// 99 or more is always true, 0 or less never.
     static bool GetRandomBoolWitWeigth(int weightWithTrue);
@@ -19,7 +19,8 @@ public:
 /// A uniformly chosen element; nullptr for an empty array.
 template <typename T>
 T* GetRandomObject(std::vector<T>& arr) {
-    if (arr.empty()) return nullptr;
+    if (arr.empty())
+        return nullptr;
     return &arr[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(arr.size())))];
 }
 
@@ -28,7 +29,8 @@ T* GetRandomObject(std::vector<T>& arr) {
 template <typename Entry>
 int GetFrequency(const std::vector<Entry>& frequency, int totalDay) {
     for (auto it = frequency.rbegin(); it != frequency.rend(); ++it) {
-        if (it->key <= totalDay) return it->value;
+        if (it->key <= totalDay)
+            return it->value;
     }
     return 0;
 }

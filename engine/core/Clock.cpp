@@ -23,7 +23,8 @@ std::int64_t SystemUtcTicks() {
 }
 
 std::int64_t SystemOffsetAt(std::int64_t utcTicks) {
-    const std::time_t t = static_cast<std::time_t>((utcTicks - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond);
+    const std::time_t t =
+        static_cast<std::time_t>((utcTicks - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond);
     std::tm local{};
     localtime_r(&t, &local);
     return local.tm_gmtoff;
@@ -38,7 +39,8 @@ DateTime Clock::UtcNow() {
 
 std::int64_t Clock::UtcOffsetSeconds() {
     const auto& s = State();
-    if (s.pinnedOffset) return *s.pinnedOffset;
+    if (s.pinnedOffset)
+        return *s.pinnedOffset;
     return SystemOffsetAt(UtcNow().Ticks());
 }
 
@@ -46,16 +48,24 @@ DateTime Clock::Now() {
     return {UtcNow().Ticks() + UtcOffsetSeconds() * DateTime::kTicksPerSecond, DateTimeKind::Local};
 }
 
-void Clock::SetUtc(const DateTime& utc) { State().pinnedUtcTicks = utc.Ticks(); }
+void Clock::SetUtc(const DateTime& utc) {
+    State().pinnedUtcTicks = utc.Ticks();
+}
 
 void Clock::SetLocal(const DateTime& local) {
     State().pinnedUtcTicks = local.Ticks() - UtcOffsetSeconds() * DateTime::kTicksPerSecond;
 }
 
-void Clock::Advance(TimeSpan span) { State().pinnedUtcTicks = UtcNow().Ticks() + span.ticks; }
+void Clock::Advance(TimeSpan span) {
+    State().pinnedUtcTicks = UtcNow().Ticks() + span.ticks;
+}
 
-void Clock::SetUtcOffset(std::int64_t seconds) { State().pinnedOffset = seconds; }
+void Clock::SetUtcOffset(std::int64_t seconds) {
+    State().pinnedOffset = seconds;
+}
 
-void Clock::Reset() { State() = ClockState{}; }
+void Clock::Reset() {
+    State() = ClockState{};
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     static DateTime UtcNow();
     /// Local wall-clock time (kind Local).
     static DateTime Now();

@@ -8,15 +8,23 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Scene& Component::scene() const { return gameObject_->scene(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Scene& Component::scene() const {
+    return gameObject_->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (!gameObject_->activeInHierarchy() || !awoken_) return;
+    if (!gameObject_->activeInHierarchy() || !awoken_)
+        return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();
@@ -30,13 +38,20 @@ void Component::Invoke(const std::string& name, float delay, std::function<void(
     scene().invokes().Schedule(*this, name, delay, -1.0, std::move(call));
 }
 
-void Component::InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> call) {
+void Component::InvokeRepeating(const std::string& name, float delay, float period,
+                                std::function<void()> call) {
     scene().invokes().Schedule(*this, name, delay, std::max(0.0f, period), std::move(call));
 }
 
-void Component::CancelInvoke(const std::string& name) { scene().invokes().Cancel(*this, name); }
-void Component::CancelInvoke() { scene().invokes().CancelAll(*this); }
-bool Component::IsInvoking(const std::string& name) const { return scene().invokes().IsPending(*this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    scene().invokes().Cancel(*this, name);
+}
+void Component::CancelInvoke() {
+    scene().invokes().CancelAll(*this);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return scene().invokes().IsPending(*this, name);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject_->activeInHierarchy()) {
@@ -46,7 +61,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return scene().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { scene().routines().Stop(handle); }
-void Component::StopAllRoutines() { scene().routines().StopAll(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    scene().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    scene().routines().StopAll(*this);
+}
 
 }  // namespace engine

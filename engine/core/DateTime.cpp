@@ -35,7 +35,8 @@ Civil CivilFromDays(std::int64_t days) {
     const std::int64_t mp = (5 * doy + 2) / 153;
     const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    if (m <= 2) ++y;
+    if (m <= 2)
+        ++y;
     return {static_cast<int>(y), m, d};
 }
 
@@ -46,7 +47,8 @@ constexpr std::uint64_t kKindLocal = 0x8000000000000000ull;
 }  // namespace
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
-    : ticks_((DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) * kTicksPerSecond),
+    : ticks_((DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) *
+             kTicksPerSecond),
       kind_(kind) {}
 
 DateTime DateTime::FromUnixMilliseconds(std::int64_t ms, DateTimeKind kind) {
@@ -58,15 +60,31 @@ std::int64_t DateTime::ToUnixMilliseconds() const {
     return (ToUniversalTime().ticks_ - kUnixEpochTicks) / 10000;
 }
 
-int DateTime::Year() const { return CivilFromDays(ticks_ / kTicksPerDay).year; }
-int DateTime::Month() const { return CivilFromDays(ticks_ / kTicksPerDay).month; }
-int DateTime::Day() const { return CivilFromDays(ticks_ / kTicksPerDay).day; }
-int DateTime::Hour() const { return static_cast<int>(ticks_ / (kTicksPerSecond * 3600) % 24); }
-int DateTime::Minute() const { return static_cast<int>(ticks_ / (kTicksPerSecond * 60) % 60); }
-int DateTime::Second() const { return static_cast<int>(ticks_ / kTicksPerSecond % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(ticks_ / 10000 % 1000); }
+int DateTime::Year() const {
+    return CivilFromDays(ticks_ / kTicksPerDay).year;
+}
+int DateTime::Month() const {
+    return CivilFromDays(ticks_ / kTicksPerDay).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(ticks_ / kTicksPerDay).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(ticks_ / (kTicksPerSecond * 3600) % 24);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(ticks_ / (kTicksPerSecond * 60) % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(ticks_ / kTicksPerSecond % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(ticks_ / 10000 % 1000);
+}
 // 0001-01-01 was a Monday.
-int DateTime::DayOfWeek() const { return static_cast<int>((ticks_ / kTicksPerDay + 1) % 7); }
+int DateTime::DayOfWeek() const {
+    return static_cast<int>((ticks_ / kTicksPerDay + 1) % 7);
+}
 int DateTime::DayOfYear() const {
     const Civil c = CivilFromDays(ticks_ / kTicksPerDay);
     return static_cast<int>(ticks_ / kTicksPerDay - DaysFromCivil(c.year, 1, 1)) + 1;
@@ -79,23 +97,27 @@ int DateTime::DaysInMonth(int year, int month) {
 }
 
 DateTime DateTime::ToUniversalTime() const {
-    if (kind_ != DateTimeKind::Local) return {ticks_, DateTimeKind::Utc};
+    if (kind_ != DateTimeKind::Local)
+        return {ticks_, DateTimeKind::Utc};
     return {ticks_ - Clock::UtcOffsetSeconds() * kTicksPerSecond, DateTimeKind::Utc};
 }
 
 DateTime DateTime::ToLocalTime() const {
-    if (kind_ == DateTimeKind::Local) return *this;
+    if (kind_ == DateTimeKind::Local)
+        return *this;
     return {ticks_ + Clock::UtcOffsetSeconds() * kTicksPerSecond, DateTimeKind::Local};
 }
 
 std::int64_t DateTime::ToBinary() const {
     switch (kind_) {
-        case DateTimeKind::Utc: return static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks_) | kKindUtc);
+        case DateTimeKind::Utc:
+            return static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks_) | kKindUtc);
         case DateTimeKind::Local: {
             const std::uint64_t utc = static_cast<std::uint64_t>(ToUniversalTime().ticks_) & kTicksMask;
             return static_cast<std::int64_t>(utc | kKindLocal);
         }
-        case DateTimeKind::Unspecified: break;
+        case DateTimeKind::Unspecified:
+            break;
     }
     return ticks_;
 }
@@ -103,19 +125,22 @@ std::int64_t DateTime::ToBinary() const {
 DateTime DateTime::FromBinary(std::int64_t data) {
     const std::uint64_t bits = static_cast<std::uint64_t>(data);
     const std::int64_t ticks = static_cast<std::int64_t>(bits & kTicksMask);
-    if ((bits & kKindLocal) != 0) return DateTime(ticks, DateTimeKind::Utc).ToLocalTime();
-    if ((bits & kKindUtc) != 0) return {ticks, DateTimeKind::Utc};
+    if ((bits & kKindLocal) != 0)
+        return DateTime(ticks, DateTimeKind::Utc).ToLocalTime();
+    if ((bits & kKindUtc) != 0)
+        return {ticks, DateTimeKind::Utc};
     return {ticks, DateTimeKind::Unspecified};
 }
 
 std::string DateTime::ToIso8601() const {
     const Civil c = CivilFromDays(ticks_ / kTicksPerDay);
-    std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, Hour(), Minute(),
-                                  Second());
+    std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, Hour(),
+                                  Minute(), Second());
     std::int64_t fraction = ticks_ % kTicksPerSecond;
     if (fraction != 0) {
         std::string digits = fmt::format("{:07}", fraction);
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
         out += "." + digits;
     }
     if (kind_ == DateTimeKind::Utc) {
@@ -134,7 +159,8 @@ bool DateTime::TryParseIso8601(const std::string& text, DateTime& out) {
         consumed != 19) {
         return false;
     }
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
+        return false;
     std::size_t pos = 19;
     std::int64_t fraction = 0;
     if (pos < text.size() && text[pos] == '.') {
@@ -147,8 +173,10 @@ bool DateTime::TryParseIso8601(const std::string& text, DateTime& out) {
             }
             ++pos;
         }
-        if (digits == 0) return false;
-        for (; digits < 7; ++digits) fraction *= 10;
+        if (digits == 0)
+            return false;
+        for (; digits < 7; ++digits)
+            fraction *= 10;
     }
     DateTime wall(y, mo, d, h, mi, s, DateTimeKind::Unspecified);
     wall.ticks_ += fraction;

@@ -23,7 +23,7 @@ struct TimeSpan {
 };
 
 class DateTime {
-public:
+  public:
     static constexpr std::int64_t kTicksPerSecond = TimeSpan::kTicksPerSecond;
     static constexpr std::int64_t kTicksPerDay = TimeSpan::kTicksPerDay;
     /// Ticks of 1970-01-01 00:00.
@@ -83,7 +83,7 @@ public:
     auto operator<=>(const DateTime& o) const { return ticks_ <=> o.ticks_; }
     TimeSpan operator-(const DateTime& o) const { return {ticks_ - o.ticks_}; }
 
-private:
+  private:
     std::int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
 };

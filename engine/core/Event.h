@@ -13,7 +13,7 @@ namespace engine {
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Token = std::uint64_t;
 
@@ -25,14 +25,18 @@ public:
 
     void Unsubscribe(Token token) {
         for (auto& e : entries_) {
-            if (e->token == token) e->alive = false;
+            if (e->token == token)
+                e->alive = false;
         }
-        if (raising_ == 0) Compact();
+        if (raising_ == 0)
+            Compact();
     }
 
     void Clear() {
-        for (auto& e : entries_) e->alive = false;
-        if (raising_ == 0) Compact();
+        for (auto& e : entries_)
+            e->alive = false;
+        if (raising_ == 0)
+            Compact();
     }
 
     void operator()(Args... args) { Raise(args...); }
@@ -42,9 +46,11 @@ public:
         std::vector<std::shared_ptr<Entry>> snapshot = entries_;
         ++raising_;
         for (auto& e : snapshot) {
-            if (e->alive) e->handler(args...);
+            if (e->alive)
+                e->handler(args...);
         }
-        if (--raising_ == 0) Compact();
+        if (--raising_ == 0)
+            Compact();
     }
 
     std::size_t Count() const {
@@ -52,7 +58,7 @@ public:
             std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->alive; }));
     }
 
-private:
+  private:
     struct Entry {
         Token token;
         Handler handler;
@@ -60,8 +66,9 @@ private:
     };
 
     void Compact() {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->alive; }),
-                       entries_.end());
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->alive; }),
+            entries_.end());
     }
 
     std::vector<std::shared_ptr<Entry>> entries_;

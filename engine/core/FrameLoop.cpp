@@ -13,7 +13,8 @@ void FrameLoop::RemoveSystem(IFrameSystem& system) {
 
 void FrameLoop::Frame(double realDelta) {
     Time::BeginFrame(realDelta);
-    for (IFrameSystem* s : systems_) s->OnInput();
+    for (IFrameSystem* s : systems_)
+        s->OnInput();
 
     accumulator_ += Time::DeltaTime();
     const double step = Time::FixedDeltaTime();
@@ -21,24 +22,29 @@ void FrameLoop::Frame(double realDelta) {
     while (accumulator_ + 1e-9 >= step && steps < maxFixedStepsPerFrame) {
         Time::BeginFixedStep();
         scene_.RunFixedUpdate();
-        for (IFrameSystem* s : systems_) s->OnFixedStep();
+        for (IFrameSystem* s : systems_)
+            s->OnFixedStep();
         Time::EndFixedStep();
         scene_.routines().NoteFixedStep();
-        for (IFrameSystem* s : systems_) s->OnAfterFixedStep();
+        for (IFrameSystem* s : systems_)
+            s->OnAfterFixedStep();
         scene_.routines().ResumeFixedStep();
         accumulator_ -= step;
         ++steps;
     }
-    if (steps == maxFixedStepsPerFrame) accumulator_ = std::min(accumulator_, step);
+    if (steps == maxFixedStepsPerFrame)
+        accumulator_ = std::min(accumulator_, step);
 
     scene_.RunUpdate();
     scene_.routines().ResumeFrame();
     scene_.invokes().RunDue();
     scene_.tweens().Update();
     scene_.RunLateUpdate();
-    for (IFrameSystem* s : systems_) s->OnRender();
+    for (IFrameSystem* s : systems_)
+        s->OnRender();
     scene_.routines().ResumeEndOfFrame();
-    for (IFrameSystem* s : systems_) s->OnEndOfFrame();
+    for (IFrameSystem* s : systems_)
+        s->OnEndOfFrame();
     scene_.FlushDestroys();
 }
 

@@ -13,7 +13,7 @@ class Scene;
 
 /// A platform service that takes part in the frame (input, physics, rendering, network polling...).
 class IFrameSystem {
-public:
+  public:
     virtual ~IFrameSystem() = default;
     virtual void OnInput() {}
     virtual void OnFixedStep() {}
@@ -23,7 +23,7 @@ public:
 };
 
 class FrameLoop {
-public:
+  public:
     explicit FrameLoop(Scene& scene) : scene_(scene) {}
 
     /// Systems run in the order added within each phase. The loop does not own them.
@@ -36,7 +36,7 @@ public:
     /// At most this many fixed steps per frame, so a slow frame cannot snowball.
     int maxFixedStepsPerFrame = 8;
 
-private:
+  private:
     Scene& scene_;
     std::vector<IFrameSystem*> systems_;
     double accumulator_ = 0.0;

@@ -11,16 +11,20 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(st
 
 GameObject::~GameObject() {
     children_.clear();
-    for (auto& c : components_) scene_.Unregister(*c);
+    for (auto& c : components_)
+        scene_.Unregister(*c);
     components_.clear();
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 std::vector<GameObject*> GameObject::children() const {
     std::vector<GameObject*> out;
     out.reserve(children_.size());
-    for (const auto& c : children_) out.push_back(c.get());
+    for (const auto& c : children_)
+        out.push_back(c.get());
     return out;
 }
 
@@ -36,7 +40,8 @@ GameObject* GameObject::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         node = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
@@ -45,7 +50,8 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 bool GameObject::IsChildOf(const GameObject& ancestor) const {
     for (const GameObject* o = this; o; o = o->parent_) {
-        if (o == &ancestor) return true;
+        if (o == &ancestor)
+            return true;
     }
     return false;
 }
@@ -53,7 +59,8 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
 std::vector<WeakRef<GameObject>> GameObject::ChildRefs() const {
     std::vector<WeakRef<GameObject>> out;
     out.reserve(children_.size());
-    for (const auto& c : children_) out.emplace_back(c.get());
+    for (const auto& c : children_)
+        out.emplace_back(c.get());
     return out;
 }
 
@@ -62,7 +69,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.gameObject_ = this;
     components_.push_back(std::move(component));
     scene_.Register(c);
-    if (!activeInHierarchy_) return;
+    if (!activeInHierarchy_)
+        return;
     c.awoken_ = true;
     c.Awake();
     if (c.enabled_ && activeInHierarchy_ && !c.enabledCalled_) {
@@ -72,14 +80,16 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
 void GameObject::PropagateActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_)
+        return;
     if (now) {
         Activate();
     } else {
@@ -92,7 +102,8 @@ void GameObject::Activate() {
     // Index walks: callbacks may add components or children; each step re-checks the state.
     for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
         Component* c = components_[i].get();
-        if (c->destroyPending_) continue;
+        if (c->destroyPending_)
+            continue;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
@@ -103,7 +114,8 @@ void GameObject::Activate() {
         }
     }
     for (auto& kid : ChildRefs()) {
-        if (GameObject* k = kid.Get(); k && k->parent_ == this) k->PropagateActive(activeInHierarchy_);
+        if (GameObject* k = kid.Get(); k && k->parent_ == this)
+            k->PropagateActive(activeInHierarchy_);
     }
 }
 
@@ -118,21 +130,25 @@ void GameObject::Deactivate() {
         }
     }
     for (auto& kid : ChildRefs()) {
-        if (GameObject* k = kid.Get(); k && k->parent_ == this) k->PropagateActive(activeInHierarchy_);
+        if (GameObject* k = kid.Get(); k && k->parent_ == this)
+            k->PropagateActive(activeInHierarchy_);
     }
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     auto& siblings = parent_ ? parent_->children_ : scene_.roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == siblings.end()) return nullptr;
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    if (it == siblings.end())
+        return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     return self;
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("cannot parent \"{}\" under its own descendant \"{}\"", name_, parent->name_);
         return;
@@ -141,7 +157,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const glm::quat worldRot = transform_.rotation();
     const glm::vec3 worldScale = transform_.lossyScale();
     std::unique_ptr<GameObject> self = DetachFromParent();
-    if (!self) return;
+    if (!self)
+        return;
     parent_ = parent;
     (parent ? parent->children_ : scene_.roots_).push_back(std::move(self));
     if (worldPositionStays) {
@@ -150,19 +167,22 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         const glm::vec3 ps = parent ? parent->transform_.lossyScale() : glm::vec3(1.0f);
         glm::vec3 local = worldScale;
         for (int i = 0; i < 3; ++i) {
-            if (ps[i] != 0.0f) local[i] /= ps[i];
+            if (ps[i] != 0.0f)
+                local[i] /= ps[i];
         }
         transform_.SetLocalScale(local);
     } else {
         NotifyTransformChanged();
-        if (transform_.onChanged) transform_.onChanged();
+        if (transform_.onChanged)
+            transform_.onChanged();
     }
     PropagateActive(parent ? parent->activeInHierarchy_ : true);
 }
 
 void GameObject::NotifyTransformChanged() {
     for (auto& child : children_) {
-        if (child->transform_.onChanged) child->transform_.onChanged();
+        if (child->transform_.onChanged)
+            child->transform_.onChanged();
         child->NotifyTransformChanged();
     }
 }

@@ -9,19 +9,21 @@ namespace engine {
 
 void InvokeScheduler::Schedule(Component& owner, const std::string& name, double delay, double period,
                                std::function<void()> call) {
-    entries_.push_back(Entry{&owner, name, Time::TimeSinceStart() + std::max(0.0, delay), period, nextOrder_++,
-                             std::move(call), false});
+    entries_.push_back(Entry{&owner, name, Time::TimeSinceStart() + std::max(0.0, delay), period,
+                             nextOrder_++, std::move(call), false});
 }
 
 void InvokeScheduler::Cancel(const Component& owner, const std::string& name) {
     for (auto& e : entries_) {
-        if (e.owner.Get() == &owner && e.name == name) e.cancelled = true;
+        if (e.owner.Get() == &owner && e.name == name)
+            e.cancelled = true;
     }
 }
 
 void InvokeScheduler::CancelAll(const Component& owner) {
     for (auto& e : entries_) {
-        if (e.owner.Get() == &owner) e.cancelled = true;
+        if (e.owner.Get() == &owner)
+            e.cancelled = true;
     }
 }
 
@@ -32,24 +34,28 @@ bool InvokeScheduler::IsPending(const Component& owner, const std::string& name)
 }
 
 std::size_t InvokeScheduler::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled && e.owner; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const Entry& e) { return !e.cancelled && e.owner; }));
 }
 
 void InvokeScheduler::RunDue() {
-    if (running_) return;
+    if (running_)
+        return;
     running_ = true;
     const double now = Time::TimeSinceStart();
     // Pick the due calls first: calls scheduled while firing wait for a later frame.
     std::vector<std::pair<double, std::uint64_t>> due;
     for (const auto& e : entries_) {
-        if (!e.cancelled && e.owner && e.due <= now) due.emplace_back(e.due, e.order);
+        if (!e.cancelled && e.owner && e.due <= now)
+            due.emplace_back(e.due, e.order);
     }
     std::sort(due.begin(), due.end());
     for (const auto& pick : due) {
         const std::uint64_t order = pick.second;
-        auto it = std::find_if(entries_.begin(), entries_.end(), [order](const Entry& e) { return e.order == order; });
-        if (it == entries_.end() || it->cancelled || !it->owner) continue;
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [order](const Entry& e) { return e.order == order; });
+        if (it == entries_.end() || it->cancelled || !it->owner)
+            continue;
         std::function<void()> call = it->call;  // the entry may move while the call schedules more
         const bool repeating = it->period >= 0.0;
         if (repeating) {

@@ -15,7 +15,7 @@ namespace engine {
 class Component;
 
 class InvokeScheduler {
-public:
+  public:
     void Schedule(Component& owner, const std::string& name, double delay, double period,
                   std::function<void()> call);
     void Cancel(const Component& owner, const std::string& name);
@@ -25,7 +25,7 @@ public:
     void RunDue();
     std::size_t Count() const;
 
-private:
+  private:
     struct Entry {
         WeakRef<Component> owner;
         std::string name;

@@ -22,12 +22,18 @@ LogState& State() {
 
 const char* Tag(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return "trace";
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: break;
+        case LogLevel::Trace:
+            return "trace";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            break;
     }
     return "?";
 }
@@ -37,12 +43,14 @@ const char* Tag(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (level < s.level || level == LogLevel::Off) return;
+    if (level < s.level || level == LogLevel::Off)
+        return;
     LogRecord record{level, std::string(message)};
     if (s.console) {
         std::fprintf(stderr, "[%s] %s\n", Tag(level), record.message.c_str());
     }
-    for (auto& [id, sink] : s.sinks) sink(record);
+    for (auto& [id, sink] : s.sinks)
+        sink(record);
 }
 
 void Log::SetLevel(LogLevel level) {
@@ -57,7 +65,7 @@ LogLevel Log::GetLevel() {
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     static constexpr std::pair<std::string_view, LogLevel> kNames[] = {
-        {"trace", LogLevel::Trace}, {"debug", LogLevel::Debug},     {"info", LogLevel::Info},
+        {"trace", LogLevel::Trace},     {"debug", LogLevel::Debug}, {"info", LogLevel::Info},
         {"warning", LogLevel::Warning}, {"error", LogLevel::Error}, {"off", LogLevel::Off}};
     for (const auto& [name, level] : kNames) {
         if (name == text) {
@@ -107,7 +115,8 @@ LogCapture::~LogCapture() {
 std::vector<std::string> LogCapture::Messages(LogLevel level) const {
     std::vector<std::string> out;
     for (const auto& r : records_) {
-        if (r.level == level) out.push_back(r.message);
+        if (r.level == level)
+            out.push_back(r.message);
     }
     return out;
 }
@@ -118,8 +127,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(
-        std::count_if(records_.begin(), records_.end(), [&](const LogRecord& r) { return r.level == level; }));
+    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                          [&](const LogRecord& r) { return r.level == level; }));
 }
 
 }  // namespace engine

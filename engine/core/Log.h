@@ -18,7 +18,7 @@ struct LogRecord {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogRecord&)>;
 
     static void Write(LogLevel level, std::string_view message);
@@ -55,17 +55,18 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 
-private:
+  private:
     template <typename... Args>
     static void Emit(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
-        if (level < GetLevel()) return;
+        if (level < GetLevel())
+            return;
         Write(level, fmt::format(f, std::forward<Args>(args)...));
     }
 };
 
 /// Captures every message (at every level) while alive; the console output is muted meanwhile.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -79,7 +80,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { records_.clear(); }
 
-private:
+  private:
     std::vector<LogRecord> records_;
     int sinkId_;
     LogLevel previousLevel_;

@@ -45,9 +45,11 @@ Object::~Object() {
 }
 
 Object* Object::Resolve(HandleId id) {
-    if (id.index == 0) return nullptr;
+    if (id.index == 0)
+        return nullptr;
     const Registry& r = TheRegistry();
-    if (id.index >= r.slots.size()) return nullptr;
+    if (id.index >= r.slots.size())
+        return nullptr;
     const Slot& slot = r.slots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }

@@ -14,7 +14,7 @@ struct HandleId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -24,14 +24,14 @@ public:
     /// The live object behind `id`, or nullptr once it has been destroyed.
     static Object* Resolve(HandleId id);
 
-private:
+  private:
     HandleId handle_;
 };
 
 /// A weak reference: reads as null once the target is destroyed. Copyable, cheap, never dangling.
 template <typename T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
     WeakRef(T* target) : id_(target ? static_cast<const Object*>(target)->Handle() : HandleId{}) {}  // NOLINT
 
@@ -43,7 +43,7 @@ public:
     void Reset() { id_ = {}; }
     HandleId Id() const { return id_; }
 
-private:
+  private:
     HandleId id_;
 };
 

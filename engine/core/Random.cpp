@@ -10,7 +10,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 RandomStream& Global() {
     static RandomStream stream(0x5EEDu);
@@ -41,8 +43,10 @@ std::uint32_t RandomStream::NextUInt() {
 }
 
 int RandomStream::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Multiply-shift maps 32 bits onto the span without modulo bias worth measuring at game sizes.
     const std::uint64_t r = (static_cast<std::uint64_t>(NextUInt()) * span) >> 32;
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(r));
@@ -57,10 +61,20 @@ float RandomStream::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-void Random::InitState(std::uint64_t seed) { Global() = RandomStream(seed); }
-int Random::Range(int minInclusive, int maxExclusive) { return Global().Range(minInclusive, maxExclusive); }
-float Random::Range(float minInclusive, float maxInclusive) { return Global().Range(minInclusive, maxInclusive); }
-float Random::value() { return Global().Value(); }
-std::uint32_t Random::NextUInt() { return Global().NextUInt(); }
+void Random::InitState(std::uint64_t seed) {
+    Global() = RandomStream(seed);
+}
+int Random::Range(int minInclusive, int maxExclusive) {
+    return Global().Range(minInclusive, maxExclusive);
+}
+float Random::Range(float minInclusive, float maxInclusive) {
+    return Global().Range(minInclusive, maxInclusive);
+}
+float Random::value() {
+    return Global().Value();
+}
+std::uint32_t Random::NextUInt() {
+    return Global().NextUInt();
+}
 
 }  // namespace engine

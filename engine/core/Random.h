@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     /// Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
@@ -21,14 +21,14 @@ public:
 
 /// A generator of its own, for code that must draw from a freshly seeded source.
 class RandomStream {
-public:
+  public:
     explicit RandomStream(std::uint64_t seed);
     std::uint32_t NextUInt();
     int Range(int minInclusive, int maxExclusive);
     float Range(float minInclusive, float maxInclusive);
     float Value();
 
-private:
+  private:
     std::uint32_t s_[4];
 };
 

@@ -31,7 +31,8 @@ void Routine::promise_type::unhandled_exception() {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = other.handle_;
         other.handle_ = nullptr;
     }
@@ -39,7 +40,8 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
@@ -47,13 +49,15 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     Handle c = child;
     child = nullptr;
     childId = runner->StartChild(parent.promise().id, c);
-    if (childId == 0) return false;  // the child finished at once: carry on
+    if (childId == 0)
+        return false;  // the child finished at once: carry on
     parent.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::FrameCount(), 0, {}, childId};
     return true;
 }
 
 Routine::ChildAwaiter::~ChildAwaiter() {
-    if (child) child.destroy();
+    if (child)
+        child.destroy();
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -71,8 +75,8 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
         WaitState{WaitKind::GameSeconds, Time::TimeSinceStart() + seconds, Time::FrameCount(), 0, {}, 0};
 }
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
-    h.promise().wait =
-        WaitState{WaitKind::RealSeconds, Time::RealtimeSinceStartup() + seconds, Time::FrameCount(), 0, {}, 0};
+    h.promise().wait = WaitState{
+        WaitKind::RealSeconds, Time::RealtimeSinceStartup() + seconds, Time::FrameCount(), 0, {}, 0};
 }
 void WaitUntil::await_suspend(Routine::Handle h) {
     h.promise().wait = WaitState{WaitKind::Condition, 0.0, Time::FrameCount(), 0, std::move(condition), 0};
@@ -82,7 +86,8 @@ void WaitWhile::await_suspend(Routine::Handle h) {
     h.promise().wait = WaitState{WaitKind::Condition, 0.0, Time::FrameCount(), 0, std::move(negated), 0};
 }
 bool RoutineAwaiter::await_suspend(Routine::Handle h) const {
-    if (!h.promise().runner->IsRunning(RoutineHandle{id})) return false;
+    if (!h.promise().runner->IsRunning(RoutineHandle{id}))
+        return false;
     h.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::FrameCount(), 0, {}, id};
     return true;
 }
@@ -91,13 +96,15 @@ RoutineRunner::RoutineRunner() = default;
 
 RoutineRunner::~RoutineRunner() {
     for (auto& e : entries_) {
-        if (e->handle) e->handle.destroy();
+        if (e->handle)
+            e->handle.destroy();
     }
 }
 
 RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h) return {};
+    if (!h)
+        return {};
     auto entry = std::make_unique<Entry>();
     entry->id = nextId_++;
     entry->owner = &owner;
@@ -119,19 +126,24 @@ std::uint64_t RoutineRunner::StartChild(std::uint64_t parentId, Routine::Handle 
         return 0;
     }
     RoutineHandle h = Start(*owner, Routine(std::move(child)));
-    if (!h) return 0;
-    if (Entry* e = Find(h.id)) e->parent = parentId;
+    if (!h)
+        return 0;
+    if (Entry* e = Find(h.id))
+        e->parent = parentId;
     return h.id;
 }
 
 RoutineRunner::Entry* RoutineRunner::Find(std::uint64_t id) const {
     for (const auto& e : entries_) {
-        if (e->id == id && !e->dead) return e.get();
+        if (e->id == id && !e->dead)
+            return e.get();
     }
     return nullptr;
 }
 
-bool RoutineRunner::IsRunning(RoutineHandle handle) const { return handle.id != 0 && Find(handle.id) != nullptr; }
+bool RoutineRunner::IsRunning(RoutineHandle handle) const {
+    return handle.id != 0 && Find(handle.id) != nullptr;
+}
 
 std::size_t RoutineRunner::Count() const {
     return static_cast<std::size_t>(
@@ -149,7 +161,8 @@ void RoutineRunner::Resume(Entry& entry) {
         entry.handle = nullptr;
         return;
     }
-    if (entry.handle.done()) Finish(entry);
+    if (entry.handle.done())
+        Finish(entry);
 }
 
 void RoutineRunner::Finish(Entry& entry) {
@@ -159,15 +172,18 @@ void RoutineRunner::Finish(Entry& entry) {
     // A parent waiting on this routine carries on in the same pass.
     if (Entry* parent = Find(entry.parent)) {
         const WaitState& w = parent->handle.promise().wait;
-        if (w.kind == WaitKind::Routine && w.routineId == entry.id && !parent->running) Resume(*parent);
+        if (w.kind == WaitKind::Routine && w.routineId == entry.id && !parent->running)
+            Resume(*parent);
     }
 }
 
 void RoutineRunner::Kill(Entry& entry) {
-    if (entry.dead) return;
+    if (entry.dead)
+        return;
     entry.dead = true;
     for (auto& e : entries_) {
-        if (!e->dead && e->parent == entry.id) Kill(*e);
+        if (!e->dead && e->parent == entry.id)
+            Kill(*e);
     }
     if (!entry.running && entry.handle) {
         entry.handle.destroy();
@@ -176,12 +192,14 @@ void RoutineRunner::Kill(Entry& entry) {
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
-    if (Entry* e = Find(handle.id)) Kill(*e);
+    if (Entry* e = Find(handle.id))
+        Kill(*e);
 }
 
 void RoutineRunner::StopAll(const Component& owner) {
     for (auto& e : entries_) {
-        if (!e->dead && e->owner.Get() == &owner) Kill(*e);
+        if (!e->dead && e->owner.Get() == &owner)
+            Kill(*e);
     }
 }
 
@@ -192,14 +210,17 @@ void RoutineRunner::ResumeWhere(Ready ready) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
-        if (e.dead || e.running) continue;
+        if (e.dead || e.running)
+            continue;
         if (!e.owner) {
             Kill(e);
             continue;
         }
-        if (ready(e.handle.promise().wait)) Resume(e);
+        if (ready(e.handle.promise().wait))
+            Resume(e);
     }
-    if (--passDepth_ == 0) Compact();
+    if (--passDepth_ == 0)
+        Compact();
 }
 
 void RoutineRunner::ResumeFrame() {
@@ -207,13 +228,19 @@ void RoutineRunner::ResumeFrame() {
     const double now = Time::TimeSinceStart();
     const double real = Time::RealtimeSinceStartup();
     ResumeWhere([&](const WaitState& w) {
-        if (w.frame >= frame) return false;
+        if (w.frame >= frame)
+            return false;
         switch (w.kind) {
-            case WaitKind::NextFrame: return true;
-            case WaitKind::GameSeconds: return now >= w.until;
-            case WaitKind::RealSeconds: return real >= w.until;
-            case WaitKind::Condition: return w.condition && w.condition();
-            default: return false;
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::GameSeconds:
+                return now >= w.until;
+            case WaitKind::RealSeconds:
+                return real >= w.until;
+            case WaitKind::Condition:
+                return w.condition && w.condition();
+            default:
+                return false;
         }
     });
 }

@@ -41,14 +41,16 @@ struct WaitState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
         RoutineRunner* runner = nullptr;
         Component* owner = nullptr;
         std::uint64_t id = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -79,7 +81,7 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     friend class RoutineRunner;
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
@@ -130,11 +132,13 @@ struct RoutineAwaiter {
     bool await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
-inline RoutineAwaiter operator co_await(RoutineHandle handle) { return RoutineAwaiter{handle.id}; }
+inline RoutineAwaiter operator co_await(RoutineHandle handle) {
+    return RoutineAwaiter{handle.id};
+}
 
 /// Runs the routines of one scene. Resumption passes are called by the frame loop.
 class RoutineRunner {
-public:
+  public:
     RoutineRunner();
     ~RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
@@ -157,7 +161,7 @@ public:
     /// it finished inside the call.
     std::uint64_t StartChild(std::uint64_t parentId, Routine::Handle child);
 
-private:
+  private:
     struct Entry;
     Entry* Find(std::uint64_t id) const;
     void Resume(Entry& entry);

@@ -20,7 +20,7 @@ class Scene;
 using Template = std::function<GameObject&(Scene&)>;
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -45,9 +45,12 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_) {
-            if (!c || c->destroyPending_) continue;
-            if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (!c || c->destroyPending_)
+                continue;
+            if (!includeInactive && !c->gameObject().activeInHierarchy())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c))
+                out.push_back(t);
         }
         return out;
     }
@@ -70,7 +73,7 @@ public:
     /// Destroys every object now (OnDisable, then OnDestroy), as when the scene unloads.
     void Clear();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

@@ -25,18 +25,42 @@ TimeState& S() {
 
 }  // namespace
 
-float Time::DeltaTime() { return S().inFixed ? S().fixedDelta : static_cast<float>(S().delta); }
-float Time::UnscaledDeltaTime() { return static_cast<float>(S().unscaledDelta); }
-double Time::TimeSinceStart() { return S().time; }
-double Time::UnscaledTime() { return S().unscaledTime; }
-double Time::RealtimeSinceStartup() { return S().realtime; }
-double Time::TimeSinceLevelLoad() { return S().time - S().levelLoadTime; }
-float Time::TimeScale() { return S().scale; }
-void Time::SetTimeScale(float scale) { S().scale = std::max(0.0f, scale); }
-float Time::FixedDeltaTime() { return S().fixedDelta; }
-void Time::SetFixedDeltaTime(float seconds) { S().fixedDelta = std::max(0.0001f, seconds); }
-std::uint64_t Time::FrameCount() { return S().frame; }
-bool Time::InFixedStep() { return S().inFixed; }
+float Time::DeltaTime() {
+    return S().inFixed ? S().fixedDelta : static_cast<float>(S().delta);
+}
+float Time::UnscaledDeltaTime() {
+    return static_cast<float>(S().unscaledDelta);
+}
+double Time::TimeSinceStart() {
+    return S().time;
+}
+double Time::UnscaledTime() {
+    return S().unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return S().realtime;
+}
+double Time::TimeSinceLevelLoad() {
+    return S().time - S().levelLoadTime;
+}
+float Time::TimeScale() {
+    return S().scale;
+}
+void Time::SetTimeScale(float scale) {
+    S().scale = std::max(0.0f, scale);
+}
+float Time::FixedDeltaTime() {
+    return S().fixedDelta;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    S().fixedDelta = std::max(0.0001f, seconds);
+}
+std::uint64_t Time::FrameCount() {
+    return S().frame;
+}
+bool Time::InFixedStep() {
+    return S().inFixed;
+}
 
 void Time::BeginFrame(double realDelta) {
     TimeState& s = S();
@@ -49,9 +73,17 @@ void Time::BeginFrame(double realDelta) {
     ++s.frame;
 }
 
-void Time::BeginFixedStep() { S().inFixed = true; }
-void Time::EndFixedStep() { S().inFixed = false; }
-void Time::MarkLevelLoaded() { S().levelLoadTime = S().time; }
-void Time::Reset() { S() = TimeState{}; }
+void Time::BeginFixedStep() {
+    S().inFixed = true;
+}
+void Time::EndFixedStep() {
+    S().inFixed = false;
+}
+void Time::MarkLevelLoaded() {
+    S().levelLoadTime = S().time;
+}
+void Time::Reset() {
+    S() = TimeState{};
+}
 
 }  // namespace engine

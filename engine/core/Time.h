@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     /// Game seconds since start (scaled).

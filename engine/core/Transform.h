@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -51,7 +51,7 @@ public:
     /// uses it to move the body.
     std::function<void()> onChanged;
 
-private:
+  private:
     void Changed();
 
     GameObject& owner_;

@@ -33,15 +33,18 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 TweenRef& TweenRef::SetEase(Ease ease) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->ease = ease;
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+        t->ease = ease;
     return *this;
 }
 TweenRef& TweenRef::SetDelay(float seconds) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->delay = std::max(0.0f, seconds);
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+        t->delay = std::max(0.0f, seconds);
     return *this;
 }
 TweenRef& TweenRef::SetIgnoreTimeScale(bool realTime) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->realTime = realTime;
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+        t->realTime = realTime;
     return *this;
 }
 TweenRef& TweenRef::SetLoops(int count, bool pingPong) {
@@ -52,15 +55,18 @@ TweenRef& TweenRef::SetLoops(int count, bool pingPong) {
     return *this;
 }
 TweenRef& TweenRef::OnUpdate(std::function<void(float)> update) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->onUpdate = std::move(update);
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+        t->onUpdate = std::move(update);
     return *this;
 }
 TweenRef& TweenRef::OnUpdateVec(std::function<void(glm::vec4)> update) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->onUpdateVec = std::move(update);
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+        t->onUpdateVec = std::move(update);
     return *this;
 }
 TweenRef& TweenRef::OnComplete(std::function<void()> complete) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->onComplete = std::move(complete);
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+        t->onComplete = std::move(complete);
     return *this;
 }
 
@@ -133,7 +139,8 @@ TweenRef TweenManager::Alpha(GameObject& target, float to, float duration) {
         return glm::vec4(targets.empty() ? 1.0f : targets.front()->GetAlpha(), 0, 0, 0);
     };
     t->apply = [weak](glm::vec4 v) {
-        for (IAlphaTarget* a : weak->GetComponents<IAlphaTarget>()) a->SetAlpha(v.x);
+        for (IAlphaTarget* a : weak->GetComponents<IAlphaTarget>())
+            a->SetAlpha(v.x);
     };
     return Add(std::move(t));
 }
@@ -149,33 +156,40 @@ TweenRef TweenManager::DelayedCall(GameObject* target, float delay, std::functio
 
 TweenManager::Tween* TweenManager::Find(int id) {
     for (auto& t : tweens_) {
-        if (t->id == id && !t->dead) return t.get();
+        if (t->id == id && !t->dead)
+            return t.get();
     }
     return nullptr;
 }
 
 const TweenManager::Tween* TweenManager::Find(int id) const {
     for (const auto& t : tweens_) {
-        if (t->id == id && !t->dead) return t.get();
+        if (t->id == id && !t->dead)
+            return t.get();
     }
     return nullptr;
 }
 
 void TweenManager::Cancel(int id) {
-    if (Tween* t = Find(id)) t->dead = true;
+    if (Tween* t = Find(id))
+        t->dead = true;
 }
 
 void TweenManager::CancelAll(const GameObject& target) {
     for (auto& t : tweens_) {
-        if (t->hasTarget && t->target.Get() == &target) t->dead = true;
+        if (t->hasTarget && t->target.Get() == &target)
+            t->dead = true;
     }
 }
 
 void TweenManager::CancelEverything() {
-    for (auto& t : tweens_) t->dead = true;
+    for (auto& t : tweens_)
+        t->dead = true;
 }
 
-bool TweenManager::IsTweening(int id) const { return Find(id) != nullptr; }
+bool TweenManager::IsTweening(int id) const {
+    return Find(id) != nullptr;
+}
 
 bool TweenManager::IsTweening(const GameObject& target) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
@@ -195,13 +209,15 @@ void TweenManager::Step(Tween& t) {
     float dt = t.realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     if (t.delay > 0.0f) {
         t.delay -= dt;
-        if (t.delay > 0.0f) return;
+        if (t.delay > 0.0f)
+            return;
         dt = -t.delay;
         t.delay = 0.0f;
     }
     if (!t.started) {
         t.started = true;
-        if (t.capture) t.from = t.capture();
+        if (t.capture)
+            t.from = t.capture();
     }
     t.elapsed += dt;
     const float linear = t.duration <= 0.0f ? 1.0f : std::min(1.0f, t.elapsed / t.duration);
@@ -209,10 +225,14 @@ void TweenManager::Step(Tween& t) {
     const float p = Evaluate(t.ease, backwards ? 1.0f - linear : linear);
     const glm::vec4 value = t.from + (t.to - t.from) * p;
     // Each callback may cancel this tween (or destroy its target): check before the next one.
-    if (t.apply) t.apply(value);
-    if (!t.dead && t.onUpdate) t.onUpdate(value.x);
-    if (!t.dead && t.onUpdateVec) t.onUpdateVec(value);
-    if (t.dead || linear < 1.0f) return;
+    if (t.apply)
+        t.apply(value);
+    if (!t.dead && t.onUpdate)
+        t.onUpdate(value.x);
+    if (!t.dead && t.onUpdateVec)
+        t.onUpdateVec(value);
+    if (t.dead || linear < 1.0f)
+        return;
     ++t.played;
     if (t.loops < 0 || t.played < t.loops) {
         t.elapsed = 0.0f;
@@ -230,7 +250,8 @@ void TweenManager::Update() {
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween& t = *tweens_[i];
-        if (!t.dead) Step(t);
+        if (!t.dead)
+            Step(t);
     }
     if (--updating_ == 0) {
         tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->dead; }),

@@ -20,7 +20,7 @@ class TweenManager;
 
 /// Implemented by anything whose alpha a tween can drive (sprites, images, canvas groups).
 class IAlphaTarget {
-public:
+  public:
     virtual ~IAlphaTarget() = default;
     virtual float GetAlpha() const = 0;
     virtual void SetAlpha(float alpha) = 0;
@@ -28,7 +28,7 @@ public:
 
 /// A fluent handle to one tween; every setter is a no-op once the tween has ended.
 class TweenRef {
-public:
+  public:
     TweenRef() = default;
     TweenRef(TweenManager* manager, int id) : manager_(manager), id_(id) {}
 
@@ -43,13 +43,13 @@ public:
     TweenRef& OnUpdateVec(std::function<void(glm::vec4)> update);
     TweenRef& OnComplete(std::function<void()> complete);
 
-private:
+  private:
     TweenManager* manager_ = nullptr;
     int id_ = 0;
 };
 
 class TweenManager {
-public:
+  public:
     TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -77,7 +77,7 @@ public:
     /// Advances every tween by this frame's delta (scaled or real).
     void Update();
 
-private:
+  private:
     friend class TweenRef;
     struct Tween;
     Tween* Find(int id);

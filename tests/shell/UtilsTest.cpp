@@ -25,21 +25,25 @@ TEST(UtilsMethodTest, GetFrequencyPicksTheLastKeyNotAboveTheDay) {
         int day;
         int expected;
     } cases[] = {{0, 0}, {1, 10}, {2, 10}, {5, 30}, {7, 70}, {9, 70}};
-    for (const auto& c : cases) EXPECT_EQ(GetFrequency(table, c.day), c.expected) << "day " << c.day;
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFrequency(table, c.day), c.expected) << "day " << c.day;
     EXPECT_EQ(GetFrequency(std::vector<Freq>{}, 5), 0);
 }
 
 TEST(UtilsMethodTest, PeakFallFavoursTheMinimum) {
     engine::Random::InitState(7);
     std::map<int, int> counts;
-    for (int i = 0; i < 20000; ++i) ++counts[UtilsMethod::GetPeakFallRandom(10, 1)];
+    for (int i = 0; i < 20000; ++i)
+        ++counts[UtilsMethod::GetPeakFallRandom(10, 1)];
     EXPECT_GE(counts.begin()->first, 1);
     EXPECT_LE(counts.rbegin()->first, 11);
-    for (int v = 1; v < 10; ++v) EXPECT_GT(counts[v], counts[v + 1]) << v;
+    for (int v = 1; v < 10; ++v)
+        EXPECT_GT(counts[v], counts[v + 1]) << v;
 
     // Reversed bounds fall from the larger one: (4, 8) gives 7 about 5/9 of the time.
     std::map<int, int> roster;
-    for (int i = 0; i < 9000; ++i) ++roster[UtilsMethod::GetPeakFallRandom(4, 8)];
+    for (int i = 0; i < 9000; ++i)
+        ++roster[UtilsMethod::GetPeakFallRandom(4, 8)];
     EXPECT_NEAR(roster[7], 5000, 250);
     EXPECT_NEAR(roster[6], 3000, 250);
     EXPECT_NEAR(roster[5], 1000, 200);
@@ -133,11 +137,11 @@ TEST_F(ShellSceneTest, AddChildGrowsAndHidesThePool) {
 }
 
 class Character : public engine::Component, public ICharacterUpdate {
-public:
+  public:
     Character(std::vector<std::string>& log, std::string id) : log_(log), id_(std::move(id)) {}
     void UpdateMe() override { log_.push_back(id_); }
 
-private:
+  private:
     std::vector<std::string>& log_;
     std::string id_;
 };

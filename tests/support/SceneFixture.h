@@ -13,7 +13,7 @@
 namespace testsupport {
 
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Time::Reset();
         engine::Random::InitState(1);
@@ -27,7 +27,8 @@ protected:
     }
     /// Runs `frames` frames of `delta` real seconds each.
     void Step(int frames = 1, double delta = 1.0 / 60.0) {
-        for (int i = 0; i < frames; ++i) loop->Frame(delta);
+        for (int i = 0; i < frames; ++i)
+            loop->Frame(delta);
     }
     /// Runs frames until `seconds` of real time have passed.
     void StepSeconds(double seconds, double delta = 1.0 / 60.0) {

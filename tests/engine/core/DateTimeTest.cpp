@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 class DateTimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Clock::SetUtcOffset(9 * 3600); }
     void TearDown() override { Clock::Reset(); }
 };
@@ -16,8 +16,9 @@ TEST_F(DateTimeTest, CivilFieldsRoundTrip) {
     struct Case {
         int y, mo, d, h, mi, s, dow, doy;
     } cases[] = {
-        {1, 1, 1, 0, 0, 0, 1, 1},          {1970, 1, 1, 0, 0, 0, 4, 1},      {2000, 2, 29, 12, 30, 15, 2, 60},
-        {2026, 12, 22, 21, 0, 0, 2, 356},   {2024, 12, 31, 23, 59, 59, 2, 366}, {9999, 12, 31, 23, 59, 59, 5, 365},
+        {1, 1, 1, 0, 0, 0, 1, 1},           {1970, 1, 1, 0, 0, 0, 4, 1},
+        {2000, 2, 29, 12, 30, 15, 2, 60},   {2026, 12, 22, 21, 0, 0, 2, 356},
+        {2024, 12, 31, 23, 59, 59, 2, 366}, {9999, 12, 31, 23, 59, 59, 5, 365},
     };
     for (const auto& c : cases) {
         DateTime t(c.y, c.mo, c.d, c.h, c.mi, c.s, DateTimeKind::Utc);
@@ -35,13 +36,15 @@ TEST_F(DateTimeTest, CivilFieldsRoundTrip) {
 
 TEST_F(DateTimeTest, BinaryStampKeepsKindAndLocalInstant) {
     const DateTime utc(2026, 12, 22, 12, 0, 0, DateTimeKind::Utc);
-    EXPECT_EQ(utc.ToBinary(), static_cast<std::int64_t>(0x4000000000000000ull | static_cast<std::uint64_t>(utc.Ticks())));
+    EXPECT_EQ(utc.ToBinary(),
+              static_cast<std::int64_t>(0x4000000000000000ull | static_cast<std::uint64_t>(utc.Ticks())));
     EXPECT_EQ(DateTime::FromBinary(utc.ToBinary()).Kind(), DateTimeKind::Utc);
 
     const DateTime local(2026, 12, 22, 21, 0, 0, DateTimeKind::Local);
     const std::int64_t stamp = local.ToBinary();
     EXPECT_LT(stamp, 0);  // the local kind bit is the sign bit
-    EXPECT_EQ(static_cast<std::uint64_t>(stamp) & 0x3FFFFFFFFFFFFFFFull, static_cast<std::uint64_t>(utc.Ticks()));
+    EXPECT_EQ(static_cast<std::uint64_t>(stamp) & 0x3FFFFFFFFFFFFFFFull,
+              static_cast<std::uint64_t>(utc.Ticks()));
     const DateTime back = DateTime::FromBinary(stamp);
     EXPECT_EQ(back.Kind(), DateTimeKind::Local);
     EXPECT_EQ(back.Ticks(), local.Ticks());

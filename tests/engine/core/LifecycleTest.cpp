@@ -13,7 +13,7 @@ using engine::GameObject;
 std::vector<std::string> gCalls;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string id) : id_(std::move(id)) {}
     void Awake() override { gCalls.push_back(id_ + ".Awake"); }
     void OnEnable() override { gCalls.push_back(id_ + ".OnEnable"); }
@@ -24,12 +24,12 @@ public:
     void OnDisable() override { gCalls.push_back(id_ + ".OnDisable"); }
     void OnDestroy() override { gCalls.push_back(id_ + ".OnDestroy"); }
 
-private:
+  private:
     std::string id_;
 };
 
 class LifecycleTest : public testsupport::SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         gCalls.clear();
@@ -41,21 +41,22 @@ TEST_F(LifecycleTest, OrderOfCallbacksForASmallTree) {
     GameObject& child = scene->CreateObject("child", &root);
     root.AddComponent<Recorder>("root");
     child.AddComponent<Recorder>("child");
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
 
     gCalls.clear();
     Step(1, 0.02);  // exactly one fixed step
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"root.Start", "child.Start", "root.FixedUpdate", "child.FixedUpdate",
-                                                "root.Update", "child.Update", "root.LateUpdate",
-                                                "child.LateUpdate"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"root.Start", "child.Start", "root.FixedUpdate",
+                                                "child.FixedUpdate", "root.Update", "child.Update",
+                                                "root.LateUpdate", "child.LateUpdate"}));
 
     gCalls.clear();
     scene->Destroy(root);
     EXPECT_TRUE(gCalls.empty()) << "destroy waits for the end of the frame";
     Step(1, 0.001);  // no fixed step this frame
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"root.Update", "child.Update", "root.LateUpdate", "child.LateUpdate",
-                                                "root.OnDisable", "child.OnDisable", "root.OnDestroy",
-                                                "child.OnDestroy"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"root.Update", "child.Update", "root.LateUpdate",
+                                                "child.LateUpdate", "root.OnDisable", "child.OnDisable",
+                                                "root.OnDestroy", "child.OnDestroy"}));
     EXPECT_EQ(scene->Find("root"), nullptr);
 }
 
@@ -81,7 +82,8 @@ TEST_F(LifecycleTest, SetActiveDrivesTheHierarchy) {
     root.SetActive(true);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"child.OnEnable"})) << "Awake runs only once";
     Step(1, 0.001);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"child.OnEnable", "child.Start", "child.Update", "child.LateUpdate"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"child.OnEnable", "child.Start", "child.Update",
+                                                "child.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisablingAComponentSkipsItsUpdatesOnly) {
@@ -133,7 +135,8 @@ TEST_F(LifecycleTest, FindAndParenting) {
     d.AddComponent<Recorder>("d");
     gCalls.clear();
     d.SetParent(&a);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"d.OnDisable"})) << "moving under an inactive parent deactivates";
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"d.OnDisable"}))
+        << "moving under an inactive parent deactivates";
     a.SetParent(&c);  // c is a's descendant: refused
     EXPECT_EQ(a.parent(), nullptr);
 }

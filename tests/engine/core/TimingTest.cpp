@@ -16,7 +16,7 @@ using engine::Routine;
 class Host : public Component {};
 
 class TimingTest : public testsupport::SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         object = &scene->CreateObject("host");
@@ -42,7 +42,8 @@ TEST_F(TimingTest, ScheduledCallsFireWhileInactiveAndInOrder) {
 TEST_F(TimingTest, CancelInvokeInsideTheCallStopsTheRepeat) {
     int count = 0;
     host->InvokeRepeating("Tick", 0.1f, 0.1f, [&] {
-        if (++count == 3) host->CancelInvoke("Tick");
+        if (++count == 3)
+            host->CancelInvoke("Tick");
     });
     StepSeconds(2.0);
     EXPECT_EQ(count, 3);
@@ -119,7 +120,9 @@ TEST_F(TimingTest, RealTimeWaitsAndTweensIgnoreTheTimeScale) {
     host->StartRoutine(WaitBoth(log));
     host->StartRoutine(WaitReal(log));
     float realValue = 0.0f, gameValue = 0.0f;
-    scene->tweens().Value(object, 0.0f, 1.0f, 1.0f).SetIgnoreTimeScale().OnUpdate([&](float v) { realValue = v; });
+    scene->tweens().Value(object, 0.0f, 1.0f, 1.0f).SetIgnoreTimeScale().OnUpdate([&](float v) {
+        realValue = v;
+    });
     scene->tweens().Value(object, 0.0f, 1.0f, 1.0f).OnUpdate([&](float v) { gameValue = v; });
     StepSeconds(1.1);
     EXPECT_EQ(log, (std::vector<std::string>{"real"}));
@@ -156,8 +159,8 @@ TEST_F(TimingTest, RoutinesAwaitChildrenConditionsAndFrameEnd) {
     EXPECT_EQ(log.back(), "parent after child");
     flag = true;
     Step(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"child start", "child end", "parent after child", "condition met",
-                                             "end of frame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"child start", "child end", "parent after child",
+                                             "condition met", "end of frame"}));
 }
 
 Routine Throws() {
@@ -175,10 +178,10 @@ TEST_F(TimingTest, AFailingRoutineIsLoggedAndEnds) {
 
 TEST_F(TimingTest, CancelledTweenCallsNothingMore) {
     int updates = 0, completes = 0;
-    auto t = scene->tweens()
-                 .Value(object, 0.0f, 1.0f, 0.5f)
-                 .OnUpdate([&](float) { ++updates; })
-                 .OnComplete([&] { ++completes; });
+    auto t =
+        scene->tweens().Value(object, 0.0f, 1.0f, 0.5f).OnUpdate([&](float) { ++updates; }).OnComplete([&] {
+            ++completes;
+        });
     Step(3);
     const int before = updates;
     scene->tweens().Cancel(t.id());
