@@ -14,7 +14,8 @@ constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
 
 void Read(const nlohmann::json& j, const char* key, std::string& out) {
     auto it = j.find(key);
-    if (it != j.end() && it->is_string()) out = it->get<std::string>();
+    if (it != j.end() && it->is_string())
+        out = it->get<std::string>();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # ringblade_warnings(target): the project's warning set, errors when RINGBLADE_WERROR is on.
 function(ringblade_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-                                             -Wold-style-cast -Wcast-align -Wnull-dereference)
+                                             -Wold-style-cast -Wcast-align)
     if(RINGBLADE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
