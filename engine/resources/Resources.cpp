@@ -63,7 +63,7 @@ std::optional<std::filesystem::path> Resources::FindResource(
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::ReadText(const std::filesystem::path& file) {
+std::optional<std::string> Resources::ReadTextFile(const std::filesystem::path& file) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) {
@@ -90,7 +90,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = FindResource(path, {".json", ".txt", ".properties"});
     if (!file)
         return std::nullopt;
-    return ReadText(*file);
+    return ReadTextFile(*file);
 }
 
 std::optional<std::filesystem::path> Resources::ResolveImage(std::string_view path) {
@@ -114,7 +114,7 @@ std::optional<Json> Resources::SceneData(std::string_view name) {
         Log::Error("Scene data not found: {}", file->string());
         return std::nullopt;
     }
-    const auto text = ReadText(*file);
+    const auto text = ReadTextFile(*file);
     if (!text)
         return std::nullopt;
     Json data;

@@ -43,10 +43,13 @@ class Resources {
     /// True for a non-empty relative path without ".." components or NUL characters. Logs nothing.
     static bool IsSafeLogicalPath(std::string_view path);
 
+    /// The whole text of a file up to kMaxTextBytes, without a leading UTF-8 byte order mark. A file
+    /// that is too large or cannot be read logs an error and gives nothing.
+    static std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
+
   private:
     static std::optional<std::filesystem::path> FindResource(
         std::string_view path, std::initializer_list<std::string_view> extensions);
-    static std::optional<std::string> ReadText(const std::filesystem::path& file);
     static bool CheckPath(std::string_view path);
 };
 
