@@ -26,7 +26,9 @@ class JsonSerializer {
     static std::string ToJson(const T& value) {
         return JsonWriter::Write(ToTree(value));
     }
-    static std::string ToJson(const char* text) { return ToJson(std::string(text)); }
+    static std::string ToJson(const char* text) {
+        return text != nullptr ? ToJson(std::string(text)) : "null";
+    }
 
     template <class T>
     static Json ToTree(const T& value) {

@@ -139,6 +139,9 @@ TEST_F(JsonSerializerTest, TopLevelScalarsKeepTheirJsonForm) {
     EXPECT_EQ(JsonSerializer::ToJson(Weapon::Other), "100");
     EXPECT_EQ(JsonSerializer::FromJson<Weapon>("1"), Weapon::Circle);
     EXPECT_EQ(JsonSerializer::ToJson(std::vector<std::string>{"KR", "US"}), R"(["KR","US"])");
+    EXPECT_EQ(JsonSerializer::ToJson(static_cast<const char*>(nullptr)), "null");
+    EXPECT_EQ(JsonSerializer::FromJson<std::vector<bool>>("[true,false]"), (std::vector<bool>{true, false}));
+    EXPECT_EQ(JsonSerializer::ToJson(std::vector<bool>{false, true}), "[false,true]");
 }
 
 TEST_F(JsonSerializerTest, InvalidUtf8IsReplacedRatherThanFailingTheWrite) {
