@@ -1,0 +1,25 @@
+#pragma once
+// Format: composite formats with numbered holes, as the game's display texts use them:
+// "Killed : {0}", "{0:00}:{1:00}", "{0:0.0} ms ({1:0.} fps)". A hole is {index[,alignment][:spec]};
+// a positive alignment pads on the left, a negative one on the right; the specs are NumberFormat's.
+// "{{" and "}}" stand for single braces. A bad pattern (an unclosed or stray brace, an index without an
+// argument, an unknown spec) gives the pattern back unchanged and logs one error per distinct pattern;
+// nothing here throws.
+
+#include "engine/locale/FormatArg.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+std::string FormatComposite(std::string_view pattern, const std::vector<FormatArg>& args);
+
+template <class... Args>
+std::string Format(std::string_view pattern, Args&&... args) {
+    return FormatComposite(pattern, std::vector<FormatArg>{FormatArg(std::forward<Args>(args))...});
+}
+
+}  // namespace engine
