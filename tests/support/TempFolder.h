@@ -1,15 +1,17 @@
 #pragma once
-// TempFolder: a fresh folder under the system temp folder for one test, removed with everything in it
-// when the object goes away.
+// TempFolder: a fresh private folder under the system temp folder for one test, removed with everything
+// in it when the object goes away.
 
-#include <cstdlib>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
-namespace test_support {
+namespace testsupport {
 
 class TempFolder {
   public:
@@ -27,6 +29,7 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
     /// Writes `content` to `relative` inside the folder, creating the folders on the way.
     std::filesystem::path Write(const std::filesystem::path& relative, std::string_view content) const {
@@ -43,4 +46,4 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-}  // namespace test_support
+}  // namespace testsupport

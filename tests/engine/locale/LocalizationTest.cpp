@@ -24,7 +24,7 @@ class LocalizationTest : public ::testing::Test {
         Resources::SetRoot(previousRoot_);
     }
 
-    test_support::TempFolder assets_;
+    testsupport::TempFolder assets_;
     std::filesystem::path previousRoot_;
     int changes_ = 0;
 };

@@ -15,7 +15,7 @@ class ResourcesTest : public ::testing::Test {
     }
     void TearDown() override { Resources::SetRoot(previousRoot_); }
 
-    test_support::TempFolder assets_;
+    testsupport::TempFolder assets_;
     std::filesystem::path previousRoot_;
 };
 
