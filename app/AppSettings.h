@@ -1,6 +1,6 @@
 #pragma once
 // AppSettings: what a player or a studio configures beyond the stored settings, read from
-// "settings.json" in the data folder. Every key is optional; an empty address means "use the service
+// "config.json" in the data folder. Every key is optional; an empty address means "use the service
 // embedded in the game". A missing file is written with the defaults so it can be edited; a broken
 // one is left untouched and the defaults are used (one error line).
 
@@ -23,7 +23,7 @@ struct AppSettings {
     /// File the analytics events are appended to (JSON lines); relative to the data folder.
     std::string analyticsFile = "analytics.jsonl";
 
-    static constexpr const char* kFileName = "settings.json";
+    static constexpr const char* kFileName = "config.json";
 
     /// Reads the settings from `dataDir`, creating the file with defaults when it does not exist.
     static AppSettings Load(const std::filesystem::path& dataDir);

@@ -1,10 +1,14 @@
 #include "app/Application.h"
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PlayerPrefs.h"
 
 #include <SDL.h>
 
@@ -26,17 +30,36 @@ int Application::Run() {
     engine::Random::InitState(
         options_.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
     engine::Time::Reset();
+    if (!SetUp())
+        return 1;
 
-    if (options_.headless) {
-        RunHeadless();
-        return 0;
+    const bool ok = options_.headless ? (RunHeadless(), true) : RunWindowed();
+    TearDown();
+    return ok ? 0 : 1;
+}
+
+bool Application::SetUp() {
+    dataDir_ = engine::DataFolder::Resolve(
+        options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt);
+    engine::DataFolder::Set(dataDir_);
+    engine::Resources::SetRoot(options_.assetsDir.value_or(RINGBLADE_DEFAULT_ASSETS));
+    settings_ = AppSettings::Load(dataDir_);
+    if (!engine::PlayerPrefs::Open(dataDir_ / engine::PlayerPrefs::kFileName)) {
+        engine::Log::Error("cannot open the stored settings in {}", dataDir_.string());
+        return false;
     }
-    return RunWindowed() ? 0 : 1;
+    return true;
+}
+
+void Application::TearDown() {
+    engine::PlayerPrefs::Close();
 }
 
 void Application::RunHeadless() {
     engine::Scene scene;
     engine::FrameLoop loop(scene);
+    engine::BackgroundWork background;
+    loop.AddSystem(background);
     for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
         loop.Frame(kHeadlessFrameDelta);
     }
@@ -61,6 +84,8 @@ bool Application::RunWindowed() {
     {
         engine::Scene scene;
         engine::FrameLoop loop(scene);
+        engine::BackgroundWork background;
+        loop.AddSystem(background);
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true;
         for (long frame = 0; running && (!options_.frames || frame < *options_.frames); ++frame) {

@@ -2,7 +2,10 @@
 // Application: the `ringblade` program's run: sets up the engine, builds the scene and runs the frame
 // loop in a window or headless until the player quits or --frames runs out.
 
+#include "app/AppSettings.h"
 #include "app/CommandLine.h"
+
+#include <filesystem>
 
 namespace app {
 
@@ -17,10 +20,15 @@ class Application {
     int Run();
 
   private:
+    /// Data folder, assets, settings file and stored settings; false when the game cannot run.
+    bool SetUp();
+    void TearDown();
     bool RunWindowed();
     void RunHeadless();
 
     Options options_;
+    std::filesystem::path dataDir_;
+    AppSettings settings_;
 };
 
 }  // namespace app

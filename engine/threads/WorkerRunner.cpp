@@ -20,6 +20,11 @@ void RunGuarded(const std::function<void()>& work, const char* what) {
 
 }  // namespace
 
+WorkerRunner& WorkerRunner::Default() {
+    static WorkerRunner runner;
+    return runner;
+}
+
 WorkerRunner::WorkerRunner(int maxConcurrent) : maxConcurrent_(std::max(1, maxConcurrent)) {}
 
 WorkerRunner::~WorkerRunner() {

@@ -29,6 +29,9 @@ class WorkerRunner {
     WorkerRunner(const WorkerRunner&) = delete;
     WorkerRunner& operator=(const WorkerRunner&) = delete;
 
+    /// The runner the game's frame loop drains once per frame.
+    static WorkerRunner& Default();
+
     void Run(std::function<void()> job);
     void QueueOnMainThread(std::function<void()> action);
     /// Runs the main-thread actions queued so far; returns how many ran.
