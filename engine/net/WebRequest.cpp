@@ -7,10 +7,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -105,7 +107,10 @@ void* WebRequest::StartTransfer() {
     if (kind_ == Kind::DownloadFile && !OpenTempFile())
         return nullptr;
     curlError_.assign(CURL_ERROR_SIZE, '\0');
-    const double seconds = timeoutSeconds > 0.0 ? timeoutSeconds : kDefaultTimeoutSeconds;
+    // Clamped so absurd settings cannot overflow curl's long and off_t options.
+    const double seconds = std::min(timeoutSeconds > 0.0 ? timeoutSeconds : kDefaultTimeoutSeconds, 1.0e6);
+    const auto announcedCap = static_cast<curl_off_t>(
+        std::min<std::size_t>(limit_, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())));
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
         ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
@@ -123,7 +128,7 @@ void* WebRequest::StartTransfer() {
     set(CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimitBytesPerSecond);
     set(CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeSeconds);
     // Refuses an announced oversized answer up front; OnData enforces the cap on whatever arrives.
-    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit_));
+    set(CURLOPT_MAXFILESIZE_LARGE, announcedCap);
     set(CURLOPT_WRITEFUNCTION, &WebRequest::OnData);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     set(CURLOPT_ERRORBUFFER, curlError_.data());

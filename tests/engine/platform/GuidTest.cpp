@@ -3,19 +3,33 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace engine {
 namespace {
 
+// xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx with lowercase hex digits and y in 8, 9, a, b.
+bool HasVersionFourShape(const std::string& guid) {
+    if (guid.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < guid.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = guid[i];
+        if (hyphen != (c == '-'))
+            return false;
+        if (!hyphen && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return guid[14] == '4' && std::string_view("89ab").find(guid[19]) != std::string_view::npos;
+}
+
 TEST(GuidTest, VersionFourLowercaseAndUnique) {
-    const std::regex shape("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     std::set<std::string> seen;
     for (int i = 0; i < 2000; ++i) {
         const std::string guid = Guid::NewGuid();
-        ASSERT_TRUE(std::regex_match(guid, shape)) << guid;
+        ASSERT_TRUE(HasVersionFourShape(guid)) << guid;
         seen.insert(guid);
     }
     EXPECT_EQ(seen.size(), 2000u);
