@@ -142,8 +142,12 @@ int RequestHandlers::LevelFor(std::optional<std::int64_t> best) const {
 }
 
 std::string RequestHandlers::FilesBaseUrl(const httplib::Request& req) const {
-    if (!config_.publicBaseUrl.empty())
-        return config_.publicBaseUrl + "/files";
+    if (!config_.publicBaseUrl.empty()) {
+        std::string_view base = config_.publicBaseUrl;
+        while (!base.empty() && base.back() == '/')
+            base.remove_suffix(1);
+        return std::string(base) + "/files";
+    }
     const std::string host = req.get_header_value("Host");
     if (IsHostHeader(host))
         return "http://" + host + "/files";

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -65,6 +66,12 @@ Service::StartResult Service::Start() {
 
     auto handlers = std::make_unique<RequestHandlers>(s.config, *store);
     auto server = std::make_unique<httplib::Server>();
+    // SO_REUSEADDR for quick restarts, but not the library's default SO_REUSEPORT: with it a second
+    // service on the same port would bind silently and take a share of the first one's players.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     server->set_payload_max_length(s.config.maxBodyBytes);
     server->set_read_timeout(5, 0);
     server->set_write_timeout(5, 0);
