@@ -1,0 +1,46 @@
+#pragma once
+// Config: everything the web service is started with. Defaults suit the game embedding the service
+// on loopback; a studio's standalone service reads a JSON settings file and its command line on top.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace service {
+
+struct Config {
+    std::string bindAddress = "127.0.0.1";
+    int port = 0;               // 0 = an ephemeral port, chosen at Start()
+    std::string dbPath;         // the SQLite file; created when missing
+    std::string filesDir;       // served under /files/ (properties text, icons, GIF banners)
+    std::string contentDir;     // ad configurations and the game list
+    std::string publicBaseUrl;  // e.g. "https://ads.example.com"; empty = from the request's Host
+
+    // The geolocation answer at /json.
+    std::string country = "US";
+    std::string region;
+    std::string regionName;
+    std::string city;
+
+    // Posts per client address: a token bucket; rateBurst 0 turns the limit off.
+    double ratePerSecond = 1.0;
+    int rateBurst = 5;
+
+    std::size_t maxBodyBytes = 64 * 1024;
+    int leaderboardLength = 50;
+    std::string rankingLeaderboardId = "leaderboard_ffa_game_mode_high_score";
+    int scorePerLevel = 500;
+    int maxLevel = 1000;
+
+    // Network names the game's ad layer knows; content naming another draws a warning at load.
+    std::vector<std::string> adNetworks = {"Aurora",  "Beacon", "Cinder", "Drift", "Echo", "Flare",
+                                           "Glimmer", "Halo",   "Ion",    "Jade",  "Kite"};
+
+    /// Applies the members present in a JSON settings file over this config. False with an error
+    /// text when the file cannot be read, is not a JSON object or holds a value of the wrong kind.
+    bool LoadFile(const std::string& path, std::string& error);
+    /// Checks ranges and shapes; false with an error text naming the first bad value.
+    bool Validate(std::string& error) const;
+};
+
+}  // namespace service

@@ -1,0 +1,166 @@
+#include "service/Service.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/socket.h>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "service/RateLimiter.h"
+#include "service/RequestHandlers.h"
+#include "service/ServiceLog.h"
+#include "service/Store.h"
+
+namespace service {
+
+struct Service::Impl {
+    explicit Impl(Config c) : config(std::move(c)), limiter(config.ratePerSecond, config.rateBurst) {}
+
+    Config config;
+    RateLimiter limiter;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<RequestHandlers> handlers;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::atomic<int> port{0};
+    std::mutex lifecycle;  // Start and Stop from different threads
+};
+
+namespace {
+
+void CheckFolder(const std::string& dir, const char* what) {
+    std::error_code ec;
+    if (dir.empty()) {
+        ServiceLog::Warning("no {} folder set", what);
+    } else if (!std::filesystem::is_directory(dir, ec)) {
+        ServiceLog::Warning("{} folder {} does not exist", what, dir);
+    }
+}
+
+}  // namespace
+
+Service::Service(Config config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+Service::~Service() {
+    Stop();
+}
+
+Service::StartResult Service::Start() {
+    std::lock_guard lock(impl_->lifecycle);
+    Impl& s = *impl_;
+    if (s.server)
+        return {s.port.load(), {}};
+    std::string error;
+    if (!s.config.Validate(error))
+        return {0, "bad configuration: " + error};
+    CheckFolder(s.config.filesDir, "files");
+    CheckFolder(s.config.contentDir, "content");
+
+    auto store = Store::Open(s.config.dbPath, error);
+    if (!store)
+        return {0, "cannot open database " + s.config.dbPath + ": " + error};
+
+    auto handlers = std::make_unique<RequestHandlers>(s.config, *store);
+    auto server = std::make_unique<httplib::Server>();
+    // SO_REUSEADDR for quick restarts, but not the library's default SO_REUSEPORT: with it a second
+    // service on the same port would bind silently and take a share of the first one's players.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    server->set_payload_max_length(s.config.maxBodyBytes);
+    server->set_read_timeout(5, 0);
+    server->set_write_timeout(5, 0);
+    // Posts are rate limited before their body is read.
+    server->set_pre_routing_handler(
+        [&limiter = s.limiter](const httplib::Request& req, httplib::Response& res) {
+            if (req.method != "POST" || limiter.Allow(req.remote_addr))
+                return httplib::Server::HandlerResponse::Unhandled;
+            res.set_header("Retry-After", std::to_string(limiter.RetryAfterSeconds()));
+            RequestHandlers::Fail(res, 429, "too many requests");
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    server->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            res.set_content(
+                nlohmann::json{{"error", "request failed with status " + std::to_string(res.status)}}.dump(),
+                "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    server->set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            try {
+                if (ep)
+                    std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                ServiceLog::Error("request {} {} failed: {}", req.method, req.path, e.what());
+            } catch (...) {
+                ServiceLog::Error("request {} {} failed", req.method, req.path);
+            }
+            RequestHandlers::Fail(res, 500, "internal error");
+        });
+    handlers->Register(*server);
+
+    int port = s.config.port;
+    if (port == 0) {
+        port = server->bind_to_any_port(s.config.bindAddress);
+    } else if (!server->bind_to_port(s.config.bindAddress, port)) {
+        port = -1;
+    }
+    if (port <= 0) {
+        return {0, "cannot listen on " + s.config.bindAddress + ":" + std::to_string(s.config.port)};
+    }
+    handlers->SetBoundPort(port);
+
+    httplib::Server* raw = server.get();
+    s.thread = std::thread([raw] { raw->listen_after_bind(); });
+    // Stop() must not race the accept loop's start, or it would find nothing to stop.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!raw->is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    s.store = std::move(store);
+    s.handlers = std::move(handlers);
+    s.server = std::move(server);
+    s.port = port;
+    ServiceLog::Info("service listening on {}:{}", s.config.bindAddress, port);
+    return {port, {}};
+}
+
+void Service::Stop() {
+    std::lock_guard lock(impl_->lifecycle);
+    Impl& s = *impl_;
+    if (!s.server)
+        return;
+    s.server->stop();
+    if (s.thread.joinable())
+        s.thread.join();
+    s.server.reset();
+    s.handlers.reset();
+    s.store.reset();
+    s.port = 0;
+}
+
+int Service::Port() const {
+    return impl_->port.load();
+}
+
+bool Service::Running() const {
+    return impl_->port.load() != 0;
+}
+
+std::string Service::BaseUrl() const {
+    return "http://" + impl_->config.bindAddress + ":" + std::to_string(impl_->port.load());
+}
+
+const Config& Service::GetConfig() const {
+    return impl_->config;
+}
+
+}  // namespace service

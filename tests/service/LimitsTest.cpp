@@ -1,0 +1,135 @@
+// Request limits: body size (announced and chunked), the per-address post rate, and the limiter.
+
+#include "service/RateLimiter.h"
+#include "tests/service/ServiceFixture.h"
+
+namespace service::test {
+namespace {
+
+using nlohmann::json;
+
+class LimitsTest : public ServiceFixture {
+  protected:
+    // A leaderboard form whose name field pads the body to at least `bytes`.
+    static std::string PaddedForm(std::size_t bytes) {
+        return "UserId=big&Level=0&AppPackage=com.ringblade.game&Name=" + std::string(bytes, 'x');
+    }
+    int CountPlayers() {
+        const json answer = Leaderboard("counter", "Counter");
+        return answer.is_object() ? static_cast<int>(answer["list"].size()) : -1;
+    }
+};
+
+TEST_F(LimitsTest, BodyOverTheLimitIsRefusedWhetherAnnouncedOrChunked) {
+    config_.maxBodyBytes = 4096;
+    Start();
+    auto plain = Client().Post("/API/app/leaderboard", PaddedForm(8192), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 413);
+
+    // A chunked body announces no length; the service must stop reading at the limit all the same.
+    const std::string chunk(1024, 'x');
+    std::size_t sent = 0;
+    auto chunked = Client().Post(
+        "/API/app/leaderboard",
+        [&](std::size_t, httplib::DataSink& sink) {
+            if (sent == 0) {
+                const std::string head = "UserId=big&Level=0&AppPackage=com.ringblade.game&Name=";
+                sink.write(head.data(), head.size());
+            }
+            if (sent < 256 * 1024) {
+                sent += chunk.size();
+                return sink.write(chunk.data(), chunk.size());
+            }
+            sink.done();
+            return true;
+        },
+        "application/x-www-form-urlencoded");
+    // The service answers 413 as soon as the limit passes and closes; the client may see the answer
+    // or, still sending, a reset connection. Either way nothing is stored.
+    if (chunked) {
+        EXPECT_EQ(chunked->status, 413);
+    }
+
+    // A compressed body is counted after decompression: a few hundred bytes may unpack to megabytes.
+    httplib::Client zipping("127.0.0.1", service_->Port());
+    zipping.set_compress(true);
+    auto zipped =
+        zipping.Post("/API/app/leaderboard", PaddedForm(1 << 20), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(zipped);
+    EXPECT_EQ(zipped->status, 413);
+
+    // A body just under the limit is still read whole and chunked ones work too.
+    std::size_t small = 0;
+    auto fine = Client().Post(
+        "/API/app/leaderboard",
+        [&](std::size_t, httplib::DataSink& sink) {
+            const std::string form = "UserId=ok&Level=0&AppPackage=com.ringblade.game&Name=Fine";
+            if (small++ == 0)
+                return sink.write(form.data(), form.size());
+            sink.done();
+            return true;
+        },
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->status, 200);
+    EXPECT_EQ(CountPlayers(), 2);  // "ok" and "counter", never "big"
+}
+
+TEST_F(LimitsTest, PostsBeyondTheBurstAnswer429UntilTokensReturn) {
+    config_.ratePerSecond = 1.0;
+    config_.rateBurst = 5;
+    Start();
+    std::vector<int> statuses;
+    for (int i = 0; i < 8; ++i) {
+        auto res = Post("/API/app/leaderboard", {{"UserId", "r" + std::to_string(i)},
+                                                 {"Level", "0"},
+                                                 {"Name", "Rapid"},
+                                                 {"AppPackage", "com.ringblade.game"}});
+        ASSERT_TRUE(res);
+        statuses.push_back(res->status);
+        if (res->status == 429) {
+            EXPECT_FALSE(res->get_header_value("Retry-After").empty());
+            EXPECT_TRUE(json::parse(res->body).contains("error"));
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(statuses[static_cast<std::size_t>(i)], 200) << i;
+    EXPECT_EQ(statuses[5], 429);  // a token takes a second to return; these ran in far less
+    // Reads are not limited.
+    auto read = Client().Get("/json");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->status, 200);
+}
+
+TEST(RateLimiter, TokenBucketPerAddress) {
+    RateLimiter limiter(1.0, 5);
+    const auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(limiter.Allow("10.0.0.1", t0)) << i;
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", t0));
+    EXPECT_TRUE(limiter.Allow("10.0.0.2", t0));  // another address has its own bucket
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", t0 + std::chrono::milliseconds(900)));
+    EXPECT_TRUE(limiter.Allow("10.0.0.1", t0 + std::chrono::milliseconds(1900)));
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", t0 + std::chrono::milliseconds(1950)));
+    // A long pause refills only up to the burst.
+    const auto later = t0 + std::chrono::hours(1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(limiter.Allow("10.0.0.1", later)) << i;
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", later));
+}
+
+TEST(RateLimiter, ForgetsRefilledAddressesSoTheTableStaysSmall) {
+    RateLimiter limiter(1.0, 5);
+    const auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    for (int i = 0; i < 1100; ++i)
+        limiter.Allow("a" + std::to_string(i), t0);
+    limiter.Allow("late", t0 + std::chrono::seconds(10));
+    EXPECT_LT(limiter.TrackedAddresses(), 10u);
+    RateLimiter off(1.0, 0);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(off.Allow("x", t0));
+}
+
+}  // namespace
+}  // namespace service::test
