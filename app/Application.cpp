@@ -44,6 +44,7 @@ bool Application::SetUp() {
     engine::DataFolder::Set(dataDir_);
     engine::Resources::SetRoot(options_.assetsDir.value_or(RINGBLADE_DEFAULT_ASSETS));
     settings_ = AppSettings::Load(dataDir_);
+    ServiceEndpoints::Current() = embedded_.Resolve(settings_, dataDir_);
     if (!engine::PlayerPrefs::Open(dataDir_ / engine::PlayerPrefs::kFileName)) {
         engine::Log::Error("cannot open the stored settings in {}", dataDir_.string());
         return false;

@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
+#include "app/EmbeddedService.h"
 
 #include <filesystem>
 
@@ -29,6 +30,7 @@ class Application {
     Options options_;
     std::filesystem::path dataDir_;
     AppSettings settings_;
+    EmbeddedService embedded_;
 };
 
 }  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// EmbeddedService: the maker's web service run inside the game on 127.0.0.1 with an ephemeral port,
+// a database in the data folder and the shipped content, for when the settings name no remote
+// service. Resolve() fills the game's service addresses either way.
+
+#include "app/AppSettings.h"
+#include "net/ServiceEndpoints.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace service {
+class Service;
+}
+
+namespace app {
+
+class EmbeddedService {
+  public:
+    EmbeddedService();
+    ~EmbeddedService();
+    EmbeddedService(const EmbeddedService&) = delete;
+    EmbeddedService& operator=(const EmbeddedService&) = delete;
+
+    /// The addresses to use: the settings' own where given; the embedded service (started on demand)
+    /// for every address left empty. If the service cannot start, those addresses stay empty and the
+    /// features fall back to their cached or built-in data.
+    ServiceEndpoints Resolve(const AppSettings& settings, const std::filesystem::path& dataDir);
+
+    bool Running() const;
+    int Port() const;
+
+  private:
+    bool Start(const std::filesystem::path& dataDir);
+    std::unique_ptr<service::Service> service_;
+};
+
+}  // namespace app

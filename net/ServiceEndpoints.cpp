@@ -1,0 +1,6 @@
+#include "net/ServiceEndpoints.h"
+
+ServiceEndpoints& ServiceEndpoints::Current() {
+    static ServiceEndpoints endpoints;
+    return endpoints;
+}
