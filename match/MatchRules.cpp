@@ -1,0 +1,50 @@
+#include "match/MatchRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace MatchRules {
+
+int ScoreToCoin(int score) {
+    const long long p = 5LL * score;
+    int divisor = 9;
+    if (p > 0 && p < 500) {
+        divisor = 4;
+    } else if (p > 500 && p < 1500) {
+        divisor = 7;
+    }
+    return static_cast<int>(p / divisor);
+}
+
+int FirstPlaceCoins(int coins) {
+    return static_cast<int>(std::floor(coins * 1.25));
+}
+
+std::vector<int> RankByScore(const std::vector<int>& scores) {
+    std::vector<int> order(scores.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return scores[static_cast<std::size_t>(a)] > scores[static_cast<std::size_t>(b)];
+    });
+    return order;
+}
+
+std::vector<bool> TeamIsRed(int count, float v) {
+    const int half = count / 2;
+    std::vector<bool> red;
+    for (int i = 0; i < count; ++i)
+        red.push_back((v > 0.5f) != (i < half));
+    return red;
+}
+
+int BotDifficulty(int rank, int a, float r1, float r2) {
+    const double raw = std::floor(rank + a + (static_cast<double>(r1) - r2) * (9 - rank - a));
+    return std::clamp(static_cast<int>(raw), 0, 9);
+}
+
+int DisplayedRank(int difficulty) {
+    return std::clamp(difficulty, 1, 8);
+}
+
+}  // namespace MatchRules
