@@ -21,9 +21,15 @@ enum class GameAction {
 };
 
 inline constexpr std::array<GameAction, 9> kAllGameActions = {
-    GameAction::SteerUp, GameAction::SteerDown,        GameAction::SteerLeft,
-    GameAction::SteerRight, GameAction::Throw,          GameAction::Boost,
-    GameAction::Pause,   GameAction::ToggleFrameStats, GameAction::ToggleFullscreen,
+    GameAction::SteerUp,
+    GameAction::SteerDown,
+    GameAction::SteerLeft,
+    GameAction::SteerRight,
+    GameAction::Throw,
+    GameAction::Boost,
+    GameAction::Pause,
+    GameAction::ToggleFrameStats,
+    GameAction::ToggleFullscreen,
 };
 
 std::string_view GameActionName(GameAction action);

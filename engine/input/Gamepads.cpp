@@ -15,19 +15,25 @@ std::vector<SDL_GameController*>& Registry() {
     return registry;
 }
 
-float AxisValue(Sint16 value) { return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f); }
+float AxisValue(Sint16 value) {
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
 float Gamepads::Pad::Trigger(SDL_GameControllerAxis axis) const {
-    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) return leftTrigger;
-    if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return rightTrigger;
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        return leftTrigger;
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return rightTrigger;
     return 0.0f;
 }
 
 bool Gamepads::Pad::TriggerDown(SDL_GameControllerAxis axis) const {
-    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) return leftTriggerDown;
-    if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return rightTriggerDown;
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        return leftTriggerDown;
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return rightTriggerDown;
     return false;
 }
 
@@ -88,17 +94,26 @@ void Gamepads::Open(int deviceIndex) {
 
 void Gamepads::Close(SDL_JoystickID id) {
     pads_.erase(id);
-    if (open_.erase(id) > 0) Log::Info("Game controller disconnected");
+    if (open_.erase(id) > 0)
+        Log::Info("Game controller disconnected");
 }
 
 void Gamepads::HandleAxis(const SDL_ControllerAxisEvent& event) {
     Pad& pad = pads_[event.which];
     const float v = AxisValue(event.value);
     switch (event.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: pad.leftStick.x = v; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: pad.leftStick.y = -v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: pad.rightStick.x = v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: pad.rightStick.y = -v; break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            pad.leftStick.x = v;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            pad.leftStick.y = -v;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            pad.rightStick.x = v;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            pad.rightStick.y = -v;
+            break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
             const float t = std::max(v, 0.0f);
             pad.leftTriggerDown |= pad.leftTrigger <= triggerThreshold_ && t > triggerThreshold_;
@@ -111,25 +126,31 @@ void Gamepads::HandleAxis(const SDL_ControllerAxisEvent& event) {
             pad.rightTrigger = t;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void Gamepads::HandleButton(const SDL_ControllerButtonEvent& event) {
-    if (event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    if (event.button >= SDL_CONTROLLER_BUTTON_MAX)
+        return;
     Pad& pad = pads_[event.which];
     const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
-    if (pressed && !pad.held[event.button]) pad.down[event.button] = true;
+    if (pressed && !pad.held[event.button])
+        pad.down[event.button] = true;
     pad.held[event.button] = pressed;
 }
 
 glm::vec2 Gamepads::ApplyDeadZone(glm::vec2 raw, float deadZone) {
     const float length = glm::length(raw);
-    if (length <= deadZone || length <= 0.0f) return {0.0f, 0.0f};
+    if (length <= deadZone || length <= 0.0f)
+        return {0.0f, 0.0f};
     const float scaled = std::min((length - deadZone) / (1.0f - deadZone), 1.0f);
     return raw * (scaled / length);
 }
 
-std::span<SDL_GameController* const> Gamepads::AllOpen() { return Registry(); }
+std::span<SDL_GameController* const> Gamepads::AllOpen() {
+    return Registry();
+}
 
 }  // namespace engine

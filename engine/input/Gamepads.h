@@ -19,7 +19,7 @@
 namespace engine {
 
 class Gamepads {
-public:
+  public:
     struct Pad {
         glm::vec2 leftStick{0.0f, 0.0f};   // raw, -1..1 per axis, +y up
         glm::vec2 rightStick{0.0f, 0.0f};  // raw, -1..1 per axis, +y up
@@ -57,7 +57,7 @@ public:
     /// Every controller any Gamepads object has open, for haptics.
     static std::span<SDL_GameController* const> AllOpen();
 
-private:
+  private:
     struct CloseController {
         void operator()(SDL_GameController* controller) const;
     };

@@ -9,7 +9,8 @@ namespace engine {
 
 void Haptics::Rumble(float strength, float durationSeconds) {
     const auto controllers = Gamepads::AllOpen();
-    if (controllers.empty()) return;
+    if (controllers.empty())
+        return;
     const float s = std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 0.0f;
     const float seconds = std::isfinite(durationSeconds) ? std::clamp(durationSeconds, 0.0f, 60.0f) : 0.0f;
     const auto level = static_cast<Uint16>(std::lround(s * 65535.0f));

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Haptics {
-public:
+  public:
     /// Rumbles both motors of each open controller at `strength` (clamped to 0..1) for
     /// `durationSeconds`; a later call replaces a rumble still running.
     static void Rumble(float strength, float durationSeconds);

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 glm::vec2 ClampLength(glm::vec2 v) {
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return {0.0f, 0.0f};
+    if (!std::isfinite(v.x) || !std::isfinite(v.y))
+        return {0.0f, 0.0f};
     const float length = glm::length(v);
     return length > 1.0f ? v / length : v;
 }
@@ -49,12 +50,15 @@ void Input::HandleEvent(const SDL_Event& event) {
             HandleWindowEvent(event.window);
             break;
         default:
-            if (!pointer_.HandleEvent(event)) gamepads_.HandleEvent(event);
+            if (!pointer_.HandleEvent(event))
+                gamepads_.HandleEvent(event);
             break;
     }
     Refresh();
-    if (!fullscreenBefore && ActionPressed(GameAction::ToggleFullscreen)) onToggleFullscreen.Raise();
-    if (!statsBefore && ActionPressed(GameAction::ToggleFrameStats)) onToggleFrameStats.Raise();
+    if (!fullscreenBefore && ActionPressed(GameAction::ToggleFullscreen))
+        onToggleFullscreen.Raise();
+    if (!statsBefore && ActionPressed(GameAction::ToggleFrameStats))
+        onToggleFrameStats.Raise();
 }
 
 void Input::HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -68,14 +72,17 @@ void Input::HandleWindowEvent(const SDL_WindowEvent& event) {
 
 bool Input::ActionHeld(GameAction action) const {
     for (SDL_Scancode key : bindings_.Keys(action)) {
-        if (keyboard_.Held(key)) return true;
+        if (keyboard_.Held(key))
+            return true;
     }
     for (const auto& [id, pad] : gamepads_.Pads()) {
         for (SDL_GameControllerButton button : bindings_.Buttons(action)) {
-            if (pad.held[static_cast<std::size_t>(button)]) return true;
+            if (pad.held[static_cast<std::size_t>(button)])
+                return true;
         }
         for (SDL_GameControllerAxis axis : bindings_.Triggers(action)) {
-            if (pad.Trigger(axis) > gamepads_.TriggerThreshold()) return true;
+            if (pad.Trigger(axis) > gamepads_.TriggerThreshold())
+                return true;
         }
     }
     return false;
@@ -83,14 +90,17 @@ bool Input::ActionHeld(GameAction action) const {
 
 bool Input::ActionPressed(GameAction action) const {
     for (SDL_Scancode key : bindings_.Keys(action)) {
-        if (keyboard_.Down(key)) return true;
+        if (keyboard_.Down(key))
+            return true;
     }
     for (const auto& [id, pad] : gamepads_.Pads()) {
         for (SDL_GameControllerButton button : bindings_.Buttons(action)) {
-            if (pad.down[static_cast<std::size_t>(button)]) return true;
+            if (pad.down[static_cast<std::size_t>(button)])
+                return true;
         }
         for (SDL_GameControllerAxis axis : bindings_.Triggers(action)) {
-            if (pad.TriggerDown(axis)) return true;
+            if (pad.TriggerDown(axis))
+                return true;
         }
     }
     return false;
@@ -133,8 +143,10 @@ glm::vec2 Input::DigitalSteer() const {
 glm::vec2 Input::StrongestStick(bool left) const {
     glm::vec2 best{0.0f, 0.0f};
     for (const auto& [id, pad] : gamepads_.Pads()) {
-        const glm::vec2 v = Gamepads::ApplyDeadZone(left ? pad.leftStick : pad.rightStick, bindings_.stickDeadZone);
-        if (glm::length(v) > glm::length(best)) best = v;
+        const glm::vec2 v =
+            Gamepads::ApplyDeadZone(left ? pad.leftStick : pad.rightStick, bindings_.stickDeadZone);
+        if (glm::length(v) > glm::length(best))
+            best = v;
     }
     return best;
 }

@@ -22,7 +22,7 @@
 namespace engine {
 
 class Input {
-public:
+  public:
     explicit Input(InputBindings bindings = InputBindings::Defaults());
 
     void SetBindings(InputBindings bindings);
@@ -65,7 +65,7 @@ public:
     Event<> onToggleFullscreen;
     Event<> onToggleFrameStats;
 
-private:
+  private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void Refresh();
     glm::vec2 DigitalSteer() const;

@@ -17,24 +17,30 @@ namespace {
 using nlohmann::json;
 
 // Bindings problems are gathered as exceptions inside the parse and reported once at its boundary.
-[[noreturn]] void Fail(const std::string& reason) { throw std::runtime_error(reason); }
+[[noreturn]] void Fail(const std::string& reason) {
+    throw std::runtime_error(reason);
+}
 
 GameAction ActionFor(const std::string& key) {
     const auto action = ParseGameAction(key);
-    if (!action) Fail(fmt::format("unknown action \"{}\"", key));
+    if (!action)
+        Fail(fmt::format("unknown action \"{}\"", key));
     return *action;
 }
 
 // Reads {"Action": ["name", ...], ...}; `lookup` turns a name into its code or fails.
 template <typename Code, typename Lookup, typename Store>
 void ParseActionLists(const json& object, const char* what, Lookup lookup, Store store) {
-    if (!object.is_object()) Fail(fmt::format("\"{}\" is not an object", what));
+    if (!object.is_object())
+        Fail(fmt::format("\"{}\" is not an object", what));
     for (const auto& [key, list] : object.items()) {
         const GameAction action = ActionFor(key);
-        if (!list.is_array()) Fail(fmt::format("\"{}\" is not a list of names", key));
+        if (!list.is_array())
+            Fail(fmt::format("\"{}\" is not a list of names", key));
         std::vector<Code> codes;
         for (const json& name : list) {
-            if (!name.is_string()) Fail(fmt::format("\"{}\" holds a value that is not a name", key));
+            if (!name.is_string())
+                Fail(fmt::format("\"{}\" holds a value that is not a name", key));
             codes.push_back(lookup(name.get<std::string>()));
         }
         store(action, std::move(codes));
@@ -46,10 +52,13 @@ void ParseKeys(const json& keys, InputBindings& out) {
         keys, "keys",
         [](const std::string& name) {
             const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-            if (code == SDL_SCANCODE_UNKNOWN) Fail(fmt::format("unknown key \"{}\"", name));
+            if (code == SDL_SCANCODE_UNKNOWN)
+                Fail(fmt::format("unknown key \"{}\"", name));
             return code;
         },
-        [&out](GameAction action, std::vector<SDL_Scancode> codes) { out.SetKeys(action, std::move(codes)); });
+        [&out](GameAction action, std::vector<SDL_Scancode> codes) {
+            out.SetKeys(action, std::move(codes));
+        });
 }
 
 void ParseButtons(const json& buttons, InputBindings& out) {
@@ -57,7 +66,8 @@ void ParseButtons(const json& buttons, InputBindings& out) {
         buttons, "buttons",
         [](const std::string& name) {
             const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-            if (button == SDL_CONTROLLER_BUTTON_INVALID) Fail(fmt::format("unknown button \"{}\"", name));
+            if (button == SDL_CONTROLLER_BUTTON_INVALID)
+                Fail(fmt::format("unknown button \"{}\"", name));
             return button;
         },
         [&out](GameAction action, std::vector<SDL_GameControllerButton> codes) {
@@ -81,28 +91,37 @@ void ParseTriggers(const json& triggers, InputBindings& out) {
 }
 
 float Fraction(const json& gamepad, const char* key, float fallback) {
-    if (!gamepad.contains(key)) return fallback;
+    if (!gamepad.contains(key))
+        return fallback;
     const json& value = gamepad.at(key);
-    if (!value.is_number()) Fail(fmt::format("\"{}\" is not a number", key));
+    if (!value.is_number())
+        Fail(fmt::format("\"{}\" is not a number", key));
     const float f = value.get<float>();
-    if (!(f >= 0.0f && f < 1.0f)) Fail(fmt::format("\"{}\" is outside 0..1", key));
+    if (!(f >= 0.0f && f < 1.0f))
+        Fail(fmt::format("\"{}\" is outside 0..1", key));
     return f;
 }
 
 void ParseGamepad(const json& gamepad, InputBindings& out) {
-    if (!gamepad.is_object()) Fail("\"gamepad\" is not an object");
+    if (!gamepad.is_object())
+        Fail("\"gamepad\" is not an object");
     out.stickDeadZone = Fraction(gamepad, "stickDeadZone", out.stickDeadZone);
     out.triggerThreshold = Fraction(gamepad, "triggerThreshold", out.triggerThreshold);
-    if (gamepad.contains("buttons")) ParseButtons(gamepad.at("buttons"), out);
-    if (gamepad.contains("triggers")) ParseTriggers(gamepad.at("triggers"), out);
+    if (gamepad.contains("buttons"))
+        ParseButtons(gamepad.at("buttons"), out);
+    if (gamepad.contains("triggers"))
+        ParseTriggers(gamepad.at("triggers"), out);
 }
 
 InputBindings ParseOrThrow(std::string_view text) {
     const json root = json::parse(text);
-    if (!root.is_object()) Fail("the top level is not an object");
+    if (!root.is_object())
+        Fail("the top level is not an object");
     InputBindings out = InputBindings::Defaults();
-    if (root.contains("keys")) ParseKeys(root.at("keys"), out);
-    if (root.contains("gamepad")) ParseGamepad(root.at("gamepad"), out);
+    if (root.contains("keys"))
+        ParseKeys(root.at("keys"), out);
+    if (root.contains("gamepad"))
+        ParseGamepad(root.at("gamepad"), out);
     return out;
 }
 

@@ -16,7 +16,7 @@
 namespace engine {
 
 class InputBindings {
-public:
+  public:
     /// WASD and arrows steer, Space throws, either Shift boosts, Escape pauses, F3 frame stats,
     /// F11 fullscreen; the d-pad steers, the right trigger throws, the left trigger boosts, Start pauses.
     static InputBindings Defaults();
@@ -32,7 +32,9 @@ public:
     const std::vector<SDL_GameControllerAxis>& Triggers(GameAction action) const {
         return triggers_[Index(action)];
     }
-    void SetKeys(GameAction action, std::vector<SDL_Scancode> keys) { keys_[Index(action)] = std::move(keys); }
+    void SetKeys(GameAction action, std::vector<SDL_Scancode> keys) {
+        keys_[Index(action)] = std::move(keys);
+    }
     void SetButtons(GameAction action, std::vector<SDL_GameControllerButton> buttons) {
         buttons_[Index(action)] = std::move(buttons);
     }
@@ -48,7 +50,7 @@ public:
     /// Trigger travel (0..1) at which a trigger counts as pressed.
     float triggerThreshold = 0.5f;
 
-private:
+  private:
     static constexpr std::size_t kCount = kAllGameActions.size();
     static std::size_t Index(GameAction action) { return static_cast<std::size_t>(action); }
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Keyboard {
-public:
+  public:
     void BeginFrame();
     void HandleEvent(const SDL_KeyboardEvent& event);
     /// Releases every held key (when focus is lost, so no key stays stuck).
@@ -20,7 +20,7 @@ public:
     bool Down(SDL_Scancode key) const { return Valid(key) && down_.test(Index(key)); }
     bool Up(SDL_Scancode key) const { return Valid(key) && up_.test(Index(key)); }
 
-private:
+  private:
     static bool Valid(SDL_Scancode key) { return key > SDL_SCANCODE_UNKNOWN && key < SDL_NUM_SCANCODES; }
     static std::size_t Index(SDL_Scancode key) { return static_cast<std::size_t>(key); }
 

@@ -35,7 +35,8 @@ bool Pointer::HandleEvent(const SDL_Event& event) {
 
 void Pointer::HandleMouseButton(const SDL_MouseButtonEvent& event) {
     // The touch already arrived as a finger event; its mouse copy would press twice.
-    if (event.which == SDL_TOUCH_MOUSEID || event.button != SDL_BUTTON_LEFT) return;
+    if (event.which == SDL_TOUCH_MOUSEID || event.button != SDL_BUTTON_LEFT)
+        return;
     const glm::vec2 at{static_cast<float>(event.x), static_cast<float>(event.y)};
     const bool pressed = pressed_.contains(PointerEvent::kMouseId);
     if (event.type == SDL_MOUSEBUTTONDOWN && !pressed) {
@@ -46,7 +47,8 @@ void Pointer::HandleMouseButton(const SDL_MouseButtonEvent& event) {
 }
 
 void Pointer::HandleMouseMotion(const SDL_MouseMotionEvent& event) {
-    if (event.which == SDL_TOUCH_MOUSEID) return;
+    if (event.which == SDL_TOUCH_MOUSEID)
+        return;
     const glm::vec2 at{static_cast<float>(event.x), static_cast<float>(event.y)};
     if (pressed_.contains(PointerEvent::kMouseId)) {
         Emit(PointerEvent::kMouseId, at, PointerPhase::Move);
@@ -57,7 +59,8 @@ void Pointer::HandleMouseMotion(const SDL_MouseMotionEvent& event) {
 
 void Pointer::HandleFinger(const SDL_TouchFingerEvent& event) {
     // Desktop SDL can mirror the mouse as a touch device; the mouse path already has it.
-    if (event.touchId == SDL_MOUSE_TOUCHID) return;
+    if (event.touchId == SDL_MOUSE_TOUCHID)
+        return;
     const std::int64_t id = event.fingerId;
     const glm::vec2 at = FingerPosition(event);
     const bool pressed = pressed_.contains(id);

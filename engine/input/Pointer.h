@@ -18,7 +18,7 @@
 namespace engine {
 
 class Pointer {
-public:
+  public:
     void SetWindowSize(int width, int height);
     glm::ivec2 WindowSize() const { return windowSize_; }
 
@@ -42,7 +42,7 @@ public:
 
     Event<const PointerEvent&> onPointer;
 
-private:
+  private:
     void HandleMouseButton(const SDL_MouseButtonEvent& event);
     void HandleMouseMotion(const SDL_MouseMotionEvent& event);
     void HandleFinger(const SDL_TouchFingerEvent& event);
