@@ -38,8 +38,10 @@ bool Gamepads::Pad::TriggerDown(SDL_GameControllerAxis axis) const {
 }
 
 void Gamepads::CloseController::operator()(SDL_GameController* controller) const {
+    // One entry per open reference: two Gamepads objects may hold the same controller.
     auto& registry = Registry();
-    registry.erase(std::remove(registry.begin(), registry.end(), controller), registry.end());
+    if (auto it = std::find(registry.begin(), registry.end(), controller); it != registry.end())
+        registry.erase(it);
     SDL_GameControllerClose(controller);
 }
 
