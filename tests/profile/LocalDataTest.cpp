@@ -116,6 +116,7 @@ TEST_F(LocalDataTest, UnreadableValueIsBackedUpAndReadsAsTheDefault) {
 }
 
 TEST_F(LocalDataTest, BackupsNeverReplaceEarlierOnes) {
+    engine::LogCapture log;
     ASSERT_TRUE(PlayerPrefs::SetString("Ringblade_Task Data", "first broken"));
     EXPECT_EQ(LocalData::GetData<int>("Task Data", false, 9), 9);
     EXPECT_EQ(LocalData::GetData<int>("Task Data", false, 9), 9);  // read again: kept once, not twice
@@ -125,6 +126,7 @@ TEST_F(LocalDataTest, BackupsNeverReplaceEarlierOnes) {
     EXPECT_EQ(PlayerPrefs::GetString("Ringblade_Task Data_unreadable"), "first broken");
     EXPECT_EQ(PlayerPrefs::GetString("Ringblade_Task Data_unreadable_2"), "second broken");
     EXPECT_FALSE(PlayerPrefs::HasKey("Ringblade_Task Data_unreadable_3"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);  // one line per unreadable read
 }
 
 }  // namespace
