@@ -9,7 +9,7 @@ packages=(
     fontconfig libfontconfig-dev fonts-noto-cjk
     librsvg2-dev libcairo2-dev
     libbox2d-dev libglm-dev nlohmann-json3-dev
-    libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev nettle-dev libgif-dev libfmt-dev
+    libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev nettle-dev libgif-dev libfmt-dev libxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth curl clang-format
 )

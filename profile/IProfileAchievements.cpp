@@ -1,0 +1,33 @@
+#include "profile/IProfileAchievements.h"
+
+#include "engine/core/Log.h"
+
+namespace Zanth {
+namespace {
+
+class UnconnectedAchievements final : public IProfileAchievements {
+  public:
+    void Unlock(ProfileAchievement achievement) override {
+        engine::Log::Debug("Games services not connected: achievement {} not reported",
+                           achievement == ProfileAchievement::Collector ? "collector" : "new look");
+    }
+};
+
+std::shared_ptr<IProfileAchievements>& Slot() {
+    static std::shared_ptr<IProfileAchievements> sink;
+    return sink;
+}
+
+}  // namespace
+
+IProfileAchievements& IProfileAchievements::Current() {
+    static UnconnectedAchievements unconnected;
+    auto& sink = Slot();
+    return sink ? *sink : unconnected;
+}
+
+void IProfileAchievements::Set(std::shared_ptr<IProfileAchievements> sink) {
+    Slot() = std::move(sink);
+}
+
+}  // namespace Zanth

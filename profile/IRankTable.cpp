@@ -1,0 +1,26 @@
+#include "profile/IRankTable.h"
+
+#include "profile/ResourceRankTable.h"
+
+namespace Zanth {
+namespace {
+
+std::shared_ptr<IRankTable>& Slot() {
+    static std::shared_ptr<IRankTable> table;
+    return table;
+}
+
+}  // namespace
+
+IRankTable& IRankTable::Current() {
+    auto& table = Slot();
+    if (!table)
+        table = std::make_shared<ResourceRankTable>();
+    return *table;
+}
+
+void IRankTable::Set(std::shared_ptr<IRankTable> table) {
+    Slot() = std::move(table);
+}
+
+}  // namespace Zanth

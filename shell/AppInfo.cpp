@@ -1,0 +1,55 @@
+#include "shell/AppInfo.h"
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonSerializer.h"
+#include "engine/resources/Resources.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<AppInfo>& Slot() {
+    static std::unique_ptr<AppInfo> instance;
+    return instance;
+}
+
+}  // namespace
+
+const AppInfo& AppInfo::Instance() {
+    auto& slot = Slot();
+    if (!slot)
+        SetInstance(Load());
+    return *slot;
+}
+
+void AppInfo::SetInstance(AppInfo info) {
+    info.CompleteLinks();
+    Slot() = std::make_unique<AppInfo>(std::move(info));
+}
+
+void AppInfo::ResetForTests() {
+    Slot().reset();
+}
+
+void AppInfo::CompleteLinks() {
+    APPSTORE_LINK = kAppStoreLinkPrefix + APPSTORE_ID;
+    APPSTORE_SHARE_LINK = kAppStoreShareLinkPrefix + APPSTORE_ID;
+    PLAYSTORE_LINK = kPlayStoreLinkPrefix + BUNDLE_ID;
+    PLAYSTORE_SHARE_LINK = kPlayStoreShareLinkPrefix + BUNDLE_ID;
+    FACEBOOK_LINK = kFacebookLinkPrefix + FACEBOOK_ID;
+    TWITTER_LINK = kTwitterLinkPrefix + TWITTER_NAME;
+}
+
+AppInfo AppInfo::Load() {
+    const auto data = engine::Resources::SceneData("AppInfo");  // a missing or broken file is logged there
+    if (!data)
+        return {};
+    try {
+        return engine::JsonSerializer::FromTree<AppInfo>(*data);
+    } catch (const engine::JsonError& e) {
+        engine::Log::Error(
+            "Scene data AppInfo does not fit the application record ({}); using the built-in values",
+            e.what());
+        return {};
+    }
+}

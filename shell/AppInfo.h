@@ -1,0 +1,64 @@
+#pragma once
+// AppInfo: the application's identity: its name (also the prefix of every stored value's key), package
+// id, version code, store and social links and service keys. The values are editor data in
+// assets/Scene/AppInfo.json, read on first use; the values below are the fallback when that file is
+// missing or unreadable (logged), so the storage prefix stays the same either way. The six store and
+// social links are always the fixed address prefix followed by their id.
+
+#include <string>
+
+class AppInfo {
+  public:
+    // Address prefixes that the links complete with their ids.
+    static constexpr const char* kAppStoreLinkPrefix = "itms-apps://itunes.apple.com/app/id";
+    static constexpr const char* kAppStoreShareLinkPrefix = "https://apps.apple.com/app/id";
+    static constexpr const char* kPlayStoreLinkPrefix = "market://details?id=";
+    static constexpr const char* kPlayStoreShareLinkPrefix = "https://play.google.com/store/apps/details?id=";
+    static constexpr const char* kFacebookLinkPrefix = "https://www.facebook.com/";
+    static constexpr const char* kTwitterLinkPrefix = "https://twitter.com/";
+
+    std::string APP_NAME = "Ringblade";
+    std::string APPSTORE_ID;
+    std::string BUNDLE_ID = "com.ringblade.game";
+    std::string APPSTORE_LINK;
+    std::string PLAYSTORE_LINK;
+    std::string PLAYSTORE_MORE_GAME_LINK = kPlayStoreShareLinkPrefix;
+    std::string APPSTORE_SHARE_LINK;
+    std::string PLAYSTORE_SHARE_LINK;
+    std::string APPSTORE_HOMEPAGE;
+    std::string PLAYSTORE_HOMEPAGE;
+    std::string FACEBOOK_ID;
+    std::string TWITTER_NAME;
+    std::string SUPPORT_EMAIL;
+    std::string FACEBOOK_LINK;
+    std::string TWITTER_LINK;
+    std::string AnalyticsAppKey;
+    std::string BundelVersionCode = "1";
+
+    /// The editor-set members; the six links are derived, not read.
+    template <class V>
+    void VisitFields(V& v) {
+        v("APP_NAME", APP_NAME);
+        v("APPSTORE_ID", APPSTORE_ID);
+        v("BUNDLE_ID", BUNDLE_ID);
+        v("PLAYSTORE_MORE_GAME_LINK", PLAYSTORE_MORE_GAME_LINK);
+        v("APPSTORE_HOMEPAGE", APPSTORE_HOMEPAGE);
+        v("PLAYSTORE_HOMEPAGE", PLAYSTORE_HOMEPAGE);
+        v("FACEBOOK_ID", FACEBOOK_ID);
+        v("TWITTER_NAME", TWITTER_NAME);
+        v("SUPPORT_EMAIL", SUPPORT_EMAIL);
+        v("AnalyticsAppKey", AnalyticsAppKey);
+        v("BundelVersionCode", BundelVersionCode);
+    }
+
+    /// The record for this run, read from the scene data "AppInfo" on first use.
+    static const AppInfo& Instance();
+    /// Replaces the record for this run (its links are completed here).
+    static void SetInstance(AppInfo info);
+    /// Forgets the record, so the next Instance() reads the scene data again (tests).
+    static void ResetForTests();
+
+  private:
+    void CompleteLinks();
+    static AppInfo Load();
+};
