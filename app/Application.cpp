@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "profile/UserData.h"
 
 #include <SDL.h>
 
@@ -49,6 +50,7 @@ bool Application::SetUp() {
         engine::Log::Error("cannot open the stored settings in {}", dataDir_.string());
         return false;
     }
+    Zanth::UserData::Instance().Load();
     return true;
 }
 
