@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -48,6 +49,12 @@ Rigidbody2D* Rigidbody2D::FromBody(b2Body* body) {
 
 void Rigidbody2D::OnEnable() {
     if (body_) return;
+    for (Rigidbody2D* other : gameObject().GetComponents<Rigidbody2D>()) {
+        if (other != this && other->body_) {
+            Log::Error("\"{}\" already has a Rigidbody2D; the second one is not simulated", gameObject().name());
+            return;
+        }
+    }
     if (PhysicsWorld2D* world = PhysicsWorld2D::Of(scene())) {
         CreateBody(*world);
         world->DeliverOutsideStep();
