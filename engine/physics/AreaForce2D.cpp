@@ -16,22 +16,27 @@
 namespace engine {
 
 AreaForce2D::~AreaForce2D() {
-    if (world_) world_->Unregister(*this);
+    if (world_)
+        world_->Unregister(*this);
 }
 
 glm::vec2 AreaForce2D::ForceDirection() const {
     float angle = glm::radians(forceAngle);
-    if (!useGlobalAngle) angle += Pose2D::AngleOf(transform().rotation());
+    if (!useGlobalAngle)
+        angle += Pose2D::AngleOf(transform().rotation());
     return {std::cos(angle), std::sin(angle)};
 }
 
 void AreaForce2D::OnEnable() {
-    if (world_) return;
-    if (PhysicsWorld2D* world = PhysicsWorld2D::Of(scene())) world->Register(*this);
+    if (world_)
+        return;
+    if (PhysicsWorld2D* world = PhysicsWorld2D::Of(scene()))
+        world->Register(*this);
 }
 
 void AreaForce2D::OnDisable() {
-    if (world_) world_->Unregister(*this);
+    if (world_)
+        world_->Unregister(*this);
 }
 
 void AreaForce2D::Apply(float dt) {
@@ -42,23 +47,33 @@ void AreaForce2D::Apply(float dt) {
     std::vector<b2Body*> pushed;
     for (const Collider2D* area : gameObject().GetComponents<Collider2D>()) {
         b2Fixture* mine = area->fixture_;
-        if (!mine || !area->isTrigger()) continue;
+        if (!mine || !area->isTrigger())
+            continue;
         for (b2ContactEdge* edge = mine->GetBody()->GetContactList(); edge; edge = edge->next) {
             b2Contact* contact = edge->contact;
-            if (!contact->IsTouching()) continue;
+            if (!contact->IsTouching())
+                continue;
             b2Fixture* other = nullptr;
-            if (contact->GetFixtureA() == mine) other = contact->GetFixtureB();
-            if (contact->GetFixtureB() == mine) other = contact->GetFixtureA();
-            if (!other) continue;
+            if (contact->GetFixtureA() == mine)
+                other = contact->GetFixtureB();
+            if (contact->GetFixtureB() == mine)
+                other = contact->GetFixtureA();
+            if (!other)
+                continue;
             b2Body* body = other->GetBody();
-            if (body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+            if (body->GetType() != b2_dynamicBody || !body->IsEnabled())
+                continue;
             const Collider2D* target = Collider2D::FromFixture(other);
-            if (!target || !LayerMask::Contains(colliderMask, target->gameObject().layer())) continue;
-            if (std::find(pushed.begin(), pushed.end(), body) != pushed.end()) continue;
+            if (!target || !LayerMask::Contains(colliderMask, target->gameObject().layer()))
+                continue;
+            if (std::find(pushed.begin(), pushed.end(), body) != pushed.end())
+                continue;
             pushed.push_back(body);
             body->ApplyForceToCenter(force, true);
-            if (linearKeep < 1.0f) body->SetLinearVelocity(linearKeep * body->GetLinearVelocity());
-            if (angularKeep < 1.0f) body->SetAngularVelocity(angularKeep * body->GetAngularVelocity());
+            if (linearKeep < 1.0f)
+                body->SetLinearVelocity(linearKeep * body->GetLinearVelocity());
+            if (angularKeep < 1.0f)
+                body->SetAngularVelocity(angularKeep * body->GetAngularVelocity());
         }
     }
 }

@@ -19,7 +19,7 @@ namespace engine {
 class PhysicsWorld2D;
 
 class AreaForce2D : public Component {
-public:
+  public:
     ~AreaForce2D() override;
 
     float forceAngle = 0.0f;  // degrees, counter-clockwise from +x
@@ -32,11 +32,11 @@ public:
     /// The world direction the force pushes in now.
     glm::vec2 ForceDirection() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld2D;
 
     void Apply(float dt);

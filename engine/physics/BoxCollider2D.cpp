@@ -12,7 +12,9 @@ void BoxCollider2D::SetSize(const glm::vec2& size) {
     GeometryChanged();
 }
 
-std::unique_ptr<b2Shape> BoxCollider2D::CreateShape() const { return std::make_unique<b2PolygonShape>(); }
+std::unique_ptr<b2Shape> BoxCollider2D::CreateShape() const {
+    return std::make_unique<b2PolygonShape>();
+}
 
 void BoxCollider2D::WriteShape(b2Shape& shape, const ShapeFrame& frame) const {
     const float hx = std::max(kMinExtent, 0.5f * std::abs(size_.x) * frame.scale.x);

@@ -7,18 +7,18 @@
 namespace engine {
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     explicit BoxCollider2D(const glm::vec2& size = {1.0f, 1.0f}, const glm::vec2& offset = {0.0f, 0.0f})
         : Collider2D(offset), size_(size) {}
 
     glm::vec2 size() const { return size_; }
     void SetSize(const glm::vec2& size);
 
-protected:
+  protected:
     std::unique_ptr<b2Shape> CreateShape() const override;
     void WriteShape(b2Shape& shape, const ShapeFrame& frame) const override;
 
-private:
+  private:
     glm::vec2 size_;
 };
 

@@ -12,7 +12,9 @@ void CircleCollider2D::SetRadius(float radius) {
     GeometryChanged();
 }
 
-std::unique_ptr<b2Shape> CircleCollider2D::CreateShape() const { return std::make_unique<b2CircleShape>(); }
+std::unique_ptr<b2Shape> CircleCollider2D::CreateShape() const {
+    return std::make_unique<b2CircleShape>();
+}
 
 void CircleCollider2D::WriteShape(b2Shape& shape, const ShapeFrame& frame) const {
     auto& circle = static_cast<b2CircleShape&>(shape);

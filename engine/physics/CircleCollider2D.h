@@ -7,18 +7,18 @@
 namespace engine {
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     explicit CircleCollider2D(float radius = 0.5f, const glm::vec2& offset = {0.0f, 0.0f})
         : Collider2D(offset), radius_(radius) {}
 
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
-protected:
+  protected:
     std::unique_ptr<b2Shape> CreateShape() const override;
     void WriteShape(b2Shape& shape, const ShapeFrame& frame) const override;
 
-private:
+  private:
     float radius_;
 };
 

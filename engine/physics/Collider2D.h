@@ -25,7 +25,7 @@ class PhysicsWorld2D;
 class Rigidbody2D;
 
 class Collider2D : public Component {
-public:
+  public:
     ~Collider2D() override;
 
     /// Centre of the shape in the object's local space (scaled with it).
@@ -44,7 +44,7 @@ public:
     /// The collider behind a Box2D fixture of ours.
     static Collider2D* FromFixture(b2Fixture* fixture);
 
-protected:
+  protected:
     /// Where the shape sits in its body's frame.
     struct ShapeFrame {
         glm::vec2 center{0.0f};
@@ -68,7 +68,7 @@ protected:
     /// Smallest extent a shape keeps, so a zero scale cannot make a degenerate shape.
     static constexpr float kMinExtent = 0.0005f;
 
-private:
+  private:
     friend class PhysicsWorld2D;
     friend class Rigidbody2D;
     friend class ContactFilter2D;
@@ -95,7 +95,7 @@ private:
     bool isTrigger_ = false;
     PhysicsWorld2D* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;   // static body when no Rigidbody2D is above
+    b2Body* ownBody_ = nullptr;    // static body when no Rigidbody2D is above
     Rigidbody2D* body_ = nullptr;  // the Rigidbody2D joined, if any
     ShapeFrame frame_;
     int layer_ = 0;

@@ -15,19 +15,19 @@ class GameObject;
 class Rigidbody2D;
 
 struct ContactPoint2D {
-    glm::vec2 point{0.0f};   // world position of the contact
-    glm::vec2 normal{0.0f};  // unit normal pointing from the incoming collider towards the receiver
+    glm::vec2 point{0.0f};    // world position of the contact
+    glm::vec2 normal{0.0f};   // unit normal pointing from the incoming collider towards the receiver
     float separation = 0.0f;  // negative when the shapes overlap
 };
 
 struct Collision2D {
-    Collider2D* collider = nullptr;          // the incoming collider
-    Collider2D* otherCollider = nullptr;     // the receiver's collider that was touched
-    Rigidbody2D* rigidbody = nullptr;        // body of the incoming collider (nullptr: a static collider)
-    Rigidbody2D* otherRigidbody = nullptr;   // body of the receiver's collider
-    GameObject* gameObject = nullptr;        // object of the incoming collider
-    glm::vec2 relativeVelocity{0.0f};        // incoming body's velocity minus the receiver's, when it began
-    std::vector<ContactPoint2D> contacts;    // world contact points when the contact began; empty on exit
+    Collider2D* collider = nullptr;         // the incoming collider
+    Collider2D* otherCollider = nullptr;    // the receiver's collider that was touched
+    Rigidbody2D* rigidbody = nullptr;       // body of the incoming collider (nullptr: a static collider)
+    Rigidbody2D* otherRigidbody = nullptr;  // body of the receiver's collider
+    GameObject* gameObject = nullptr;       // object of the incoming collider
+    glm::vec2 relativeVelocity{0.0f};       // incoming body's velocity minus the receiver's, when it began
+    std::vector<ContactPoint2D> contacts;   // world contact points when the contact began; empty on exit
 
     std::size_t contactCount() const { return contacts.size(); }
     /// `index` below contactCount().

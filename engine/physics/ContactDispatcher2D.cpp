@@ -11,28 +11,36 @@
 namespace engine {
 namespace {
 
-std::uint64_t KeyOfHandle(HandleId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+std::uint64_t KeyOfHandle(HandleId id) {
+    return (std::uint64_t{id.index} << 32) | id.generation;
+}
 
 bool DestroyPendingInChain(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent()) {
-        if (o->destroyPending()) return true;
+        if (o->destroyPending())
+            return true;
     }
     return false;
 }
 
-bool Receives(const GameObject& object) { return object.activeInHierarchy() && !DestroyPendingInChain(object); }
+bool Receives(const GameObject& object) {
+    return object.activeInHierarchy() && !DestroyPendingInChain(object);
+}
 
 /// Calls `fn` on each enabled component of `object`, re-checking liveness between calls because
 /// handlers may deactivate or destroy things.
 void SendToComponents(GameObject& object, const std::function<void(Component&)>& fn) {
-    if (!Receives(object)) return;
+    if (!Receives(object))
+        return;
     std::vector<WeakRef<Component>> components;
-    for (Component* c : object.GetComponents<Component>()) components.emplace_back(c);
+    for (Component* c : object.GetComponents<Component>())
+        components.emplace_back(c);
     const WeakRef<GameObject> owner = &object;
     for (const WeakRef<Component>& ref : components) {
         Component* c = ref.Get();
         GameObject* o = owner.Get();
-        if (!c || !o || !Receives(*o) || !c->isActiveAndEnabled()) continue;
+        if (!c || !o || !Receives(*o) || !c->isActiveAndEnabled())
+            continue;
         fn(*c);
     }
 }
@@ -55,7 +63,8 @@ ContactDispatcher2D::PairKey ContactDispatcher2D::KeyOf(const ContactEvent2D& ev
 }
 
 void ContactDispatcher2D::Deliver() {
-    if (delivering_) return;
+    if (delivering_)
+        return;
     delivering_ = true;
     while (!pending_.empty()) {
         const ContactEvent2D event = std::move(pending_.front());
@@ -76,7 +85,8 @@ void ContactDispatcher2D::Dispatch(const ContactEvent2D& event) {
         return;
     }
     const auto it = touching_.find(KeyOf(event));
-    if (it == touching_.end()) return;  // its enter was never delivered
+    if (it == touching_.end())
+        return;  // its enter was never delivered
     const bool trigger = it->second;
     touching_.erase(it);
     DeliverEnd(event, trigger);
@@ -85,8 +95,10 @@ void ContactDispatcher2D::Dispatch(const ContactEvent2D& event) {
 void ContactDispatcher2D::DeliverBegin(const ContactEvent2D& event) {
     Collider2D* a = event.a.Get();
     Collider2D* b = event.b.Get();
-    if (!a || !b || !a->inWorld() || !b->inWorld()) return;
-    if (!Receives(a->gameObject()) || !Receives(b->gameObject())) return;
+    if (!a || !b || !a->inWorld() || !b->inWorld())
+        return;
+    if (!Receives(a->gameObject()) || !Receives(b->gameObject()))
+        return;
     touching_[KeyOf(event)] = event.trigger;
     SendSide(event, true, true, event.trigger);
     SendSide(event, false, true, event.trigger);
@@ -103,10 +115,12 @@ void ContactDispatcher2D::SendSide(const ContactEvent2D& event, bool sideA, bool
     const WeakRef<GameObject>& selfBody = sideA ? event.bodyObjectA : event.bodyObjectB;
     const WeakRef<GameObject>& otherBody = sideA ? event.bodyObjectB : event.bodyObjectA;
     Collider2D* self = selfRef.Get();
-    if (!self) return;
+    if (!self)
+        return;
 
     std::vector<WeakRef<GameObject>> targets{WeakRef<GameObject>(&self->gameObject())};
-    if (selfBody && selfBody.Get() != &self->gameObject()) targets.push_back(selfBody);
+    if (selfBody && selfBody.Get() != &self->gameObject())
+        targets.push_back(selfBody);
 
     const glm::vec2 selfVelocity = sideA ? event.velocityA : event.velocityB;
     const glm::vec2 otherVelocity = sideA ? event.velocityB : event.velocityA;
@@ -114,11 +128,13 @@ void ContactDispatcher2D::SendSide(const ContactEvent2D& event, bool sideA, bool
 
     for (const WeakRef<GameObject>& target : targets) {
         GameObject* object = target.Get();
-        if (!object) continue;
+        if (!object)
+            continue;
         SendToComponents(*object, [&](Component& c) {
             Collider2D* me = selfRef.Get();
             Collider2D* other = otherRef.Get();
-            if (!me || !other) return;
+            if (!me || !other)
+                return;
             if (trigger) {
                 if (begin) {
                     c.OnTriggerEnter2D(*other);
@@ -136,7 +152,8 @@ void ContactDispatcher2D::SendSide(const ContactEvent2D& event, bool sideA, bool
             collision.relativeVelocity = otherVelocity - selfVelocity;
             if (begin) {
                 for (int i = 0; i < event.pointCount; ++i) {
-                    collision.contacts.push_back({event.points[i], event.normal * normalSign, event.separations[i]});
+                    collision.contacts.push_back(
+                        {event.points[i], event.normal * normalSign, event.separations[i]});
                 }
                 c.OnCollisionEnter2D(collision);
             } else {

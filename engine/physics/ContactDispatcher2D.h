@@ -39,7 +39,7 @@ struct ContactEvent2D {
 };
 
 class ContactDispatcher2D {
-public:
+  public:
     void Record(ContactEvent2D event) { pending_.push_back(std::move(event)); }
     /// Delivers every queued event, including those raised by the handlers. Re-entrant calls return at
     /// once; the outer loop picks their events up.
@@ -48,7 +48,7 @@ public:
     /// Forgets queued events and touching pairs (the world is going away).
     void Clear();
 
-private:
+  private:
     struct PairKey {
         std::uint64_t low = 0;
         std::uint64_t high = 0;

@@ -11,8 +11,10 @@ namespace engine {
 bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
     const Collider2D* a = Collider2D::FromFixture(fixtureA);
     const Collider2D* b = Collider2D::FromFixture(fixtureB);
-    if (!a || !b) return false;
-    if (!PhysicsLayers::Collides(a->filterLayer(), b->filterLayer())) return false;
+    if (!a || !b)
+        return false;
+    if (!PhysicsLayers::Collides(a->filterLayer(), b->filterLayer()))
+        return false;
     return ignored_.empty() || !IsIgnored(*a, *b);
 }
 

@@ -17,7 +17,7 @@ namespace engine {
 class Collider2D;
 
 class ContactFilter2D : public b2ContactFilter {
-public:
+  public:
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
 
     void SetIgnored(const Collider2D& a, const Collider2D& b, bool ignore);
@@ -25,7 +25,7 @@ public:
     /// Drops every ignored pair that involves `collider`.
     void Forget(const Collider2D& collider);
 
-private:
+  private:
     struct Pair {
         std::uint64_t low = 0;
         std::uint64_t high = 0;

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
+glm::vec2 ToGlm(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 WeakRef<GameObject> BodyObject(b2Fixture& fixture) {
     Rigidbody2D* body = Rigidbody2D::FromBody(fixture.GetBody());
@@ -22,7 +24,8 @@ void ContactListener2D::Record(b2Contact& contact, bool begin) {
     b2Fixture* fb = contact.GetFixtureB();
     Collider2D* a = Collider2D::FromFixture(fa);
     Collider2D* b = Collider2D::FromFixture(fb);
-    if (!a || !b) return;
+    if (!a || !b)
+        return;
 
     ContactEvent2D event;
     event.begin = begin;

@@ -9,13 +9,13 @@ namespace engine {
 class ContactDispatcher2D;
 
 class ContactListener2D : public b2ContactListener {
-public:
+  public:
     explicit ContactListener2D(ContactDispatcher2D& dispatcher) : dispatcher_(dispatcher) {}
 
     void BeginContact(b2Contact* contact) override { Record(*contact, true); }
     void EndContact(b2Contact* contact) override { Record(*contact, false); }
 
-private:
+  private:
     void Record(b2Contact& contact, bool begin);
 
     ContactDispatcher2D& dispatcher_;

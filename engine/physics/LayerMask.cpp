@@ -5,9 +5,13 @@
 
 namespace engine {
 
-int LayerMask::NameToLayer(std::string_view name) { return PhysicsLayers::NameToLayer(name); }
+int LayerMask::NameToLayer(std::string_view name) {
+    return PhysicsLayers::NameToLayer(name);
+}
 
-std::string LayerMask::LayerToName(int layer) { return PhysicsLayers::LayerToName(layer); }
+std::string LayerMask::LayerToName(int layer) {
+    return PhysicsLayers::LayerToName(layer);
+}
 
 std::uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     std::uint32_t mask = 0;

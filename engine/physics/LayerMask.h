@@ -10,7 +10,7 @@
 namespace engine {
 
 class LayerMask {
-public:
+  public:
     static constexpr std::uint32_t kEverything = 0xFFFFFFFFu;
     static constexpr std::uint32_t kNothing = 0u;
 

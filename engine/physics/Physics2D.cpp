@@ -15,7 +15,7 @@ namespace {
 
 /// Collects the fixtures whose bounds overlap a box, then lets the caller test the exact shapes.
 class BoundsQuery : public b2QueryCallback {
-public:
+  public:
     bool ReportFixture(b2Fixture* fixture) override {
         fixtures.push_back(fixture);
         return true;
@@ -30,8 +30,8 @@ bool InMask(b2Fixture* fixture, std::uint32_t mask, Collider2D*& collider) {
 
 }  // namespace
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(PhysicsWorld2D& world, const glm::vec2& point, float radius,
-                                                     std::uint32_t layerMask) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(PhysicsWorld2D& world, const glm::vec2& point,
+                                                     float radius, std::uint32_t layerMask) {
     std::vector<Collider2D*> out;
     b2CircleShape circle;
     circle.m_p.Set(point.x, point.y);
@@ -45,7 +45,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(PhysicsWorld2D& world, cons
     identity.SetIdentity();
     for (b2Fixture* fixture : query.fixtures) {
         Collider2D* collider = nullptr;
-        if (!InMask(fixture, layerMask, collider)) continue;
+        if (!InMask(fixture, layerMask, collider))
+            continue;
         if (b2TestOverlap(&circle, 0, fixture->GetShape(), 0, identity, fixture->GetBody()->GetTransform())) {
             out.push_back(collider);
         }
@@ -62,12 +63,14 @@ Collider2D* Physics2D::OverlapPoint(PhysicsWorld2D& world, const glm::vec2& poin
     world.box2d().QueryAABB(&query, box);
     for (b2Fixture* fixture : query.fixtures) {
         Collider2D* collider = nullptr;
-        if (InMask(fixture, layerMask, collider) && fixture->TestPoint(p)) return collider;
+        if (InMask(fixture, layerMask, collider) && fixture->TestPoint(p))
+            return collider;
     }
     return nullptr;
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(const glm::vec2& point, float radius, std::uint32_t layerMask) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(const glm::vec2& point, float radius,
+                                                     std::uint32_t layerMask) {
     PhysicsWorld2D* world = PhysicsWorld2D::Current();
     return world ? OverlapCircleAll(*world, point, radius, layerMask) : std::vector<Collider2D*>{};
 }
@@ -98,6 +101,8 @@ void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     PhysicsLayers::SetCollides(layerA, layerB, !ignore);
 }
 
-bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) { return !PhysicsLayers::Collides(layerA, layerB); }
+bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
+    return !PhysicsLayers::Collides(layerA, layerB);
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ class Collider2D;
 class PhysicsWorld2D;
 
 class Physics2D {
-public:
+  public:
     /// Every collider on a layer in `layerMask` that overlaps the circle, in broad-phase order.
     static std::vector<Collider2D*> OverlapCircleAll(const glm::vec2& point, float radius,
                                                      std::uint32_t layerMask = LayerMask::kEverything);
@@ -32,8 +32,8 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
     // The same queries on a given world.
-    static std::vector<Collider2D*> OverlapCircleAll(PhysicsWorld2D& world, const glm::vec2& point, float radius,
-                                                     std::uint32_t layerMask);
+    static std::vector<Collider2D*> OverlapCircleAll(PhysicsWorld2D& world, const glm::vec2& point,
+                                                     float radius, std::uint32_t layerMask);
     static Collider2D* OverlapPoint(PhysicsWorld2D& world, const glm::vec2& point, std::uint32_t layerMask);
 };
 

@@ -35,9 +35,11 @@ struct LayerTable {
         }
     }
     int Find(std::string_view name) const {
-        if (name.empty()) return -1;
+        if (name.empty())
+            return -1;
         for (int i = 0; i < PhysicsLayers::kCount; ++i) {
-            if (names[i] == name) return i;
+            if (names[i] == name)
+                return i;
         }
         return -1;
     }
@@ -48,7 +50,9 @@ LayerTable& Table() {
     return table;
 }
 
-bool InRange(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount; }
+bool InRange(int layer) {
+    return layer >= 0 && layer < PhysicsLayers::kCount;
+}
 
 using Json = nlohmann::json;
 
@@ -69,7 +73,8 @@ void ReadNames(const Json& layers, LayerTable& t, std::string_view source) {
         }
         std::string name = layers[i].get<std::string>();
         if (!name.empty() && t.Find(name) >= 0) {
-            Log::Warning("physics layers in \"{}\": \"{}\" named twice; layer {} left unnamed", source, name, i);
+            Log::Warning("physics layers in \"{}\": \"{}\" named twice; layer {} left unnamed", source, name,
+                         i);
             continue;
         }
         t.names[i] = std::move(name);
@@ -85,7 +90,8 @@ std::vector<int> Resolve(const Json& name, const LayerTable& t, std::string_view
     }
     const std::string text = name.get<std::string>();
     if (text == "*") {
-        for (int i = 0; i < PhysicsLayers::kCount; ++i) out.push_back(i);
+        for (int i = 0; i < PhysicsLayers::kCount; ++i)
+            out.push_back(i);
         return out;
     }
     const int layer = t.Find(text);
@@ -105,14 +111,17 @@ void ReadOnlyWith(const Json& only, LayerTable& t, std::string_view source) {
     for (const auto& [name, partners] : only.items()) {
         for (int layer : Resolve(Json(name), t, source)) {
             t.masks[layer] = 0;
-            for (int i = 0; i < PhysicsLayers::kCount; ++i) t.Set(layer, i, false);
+            for (int i = 0; i < PhysicsLayers::kCount; ++i)
+                t.Set(layer, i, false);
             if (!partners.is_array()) {
-                Log::Warning("physics layers in \"{}\": partners of \"{}\" are not a list; it collides with nothing",
-                             source, name);
+                Log::Warning(
+                    "physics layers in \"{}\": partners of \"{}\" are not a list; it collides with nothing",
+                    source, name);
                 continue;
             }
             for (const Json& partner : partners) {
-                for (int other : Resolve(partner, t, source)) t.Set(layer, other, true);
+                for (int other : Resolve(partner, t, source))
+                    t.Set(layer, other, true);
             }
         }
     }
@@ -125,11 +134,13 @@ void ReadPairs(const Json& pairs, LayerTable& t, std::string_view source) {
     }
     for (const Json& pair : pairs) {
         if (!pair.is_array() || pair.size() != 2) {
-            Log::Warning("physics layers in \"{}\": {} is not a pair of layer names; ignored", source, pair.dump());
+            Log::Warning("physics layers in \"{}\": {} is not a pair of layer names; ignored", source,
+                         pair.dump());
             continue;
         }
         for (int a : Resolve(pair[0], t, source)) {
-            for (int b : Resolve(pair[1], t, source)) t.Set(a, b, false);
+            for (int b : Resolve(pair[1], t, source))
+                t.Set(a, b, false);
         }
     }
 }
@@ -141,16 +152,20 @@ const std::string& PhysicsLayers::LayerToName(int layer) {
     return InRange(layer) ? Table().names[layer] : kNone;
 }
 
-int PhysicsLayers::NameToLayer(std::string_view name) { return Table().Find(name); }
+int PhysicsLayers::NameToLayer(std::string_view name) {
+    return Table().Find(name);
+}
 
 void PhysicsLayers::SetLayerName(int layer, std::string name) {
-    if (!InRange(layer)) return;
+    if (!InRange(layer))
+        return;
     Table().names[layer] = std::move(name);
     ++Table().version;
 }
 
 bool PhysicsLayers::Collides(int layerA, int layerB) {
-    if (!InRange(layerA) || !InRange(layerB)) return false;
+    if (!InRange(layerA) || !InRange(layerB))
+        return false;
     return (Table().masks[layerA] >> layerB) & 1u;
 }
 
@@ -163,7 +178,9 @@ void PhysicsLayers::SetCollides(int layerA, int layerB, bool collide) {
     ++Table().version;
 }
 
-std::uint32_t PhysicsLayers::CollisionMask(int layer) { return InRange(layer) ? Table().masks[layer] : 0u; }
+std::uint32_t PhysicsLayers::CollisionMask(int layer) {
+    return InRange(layer) ? Table().masks[layer] : 0u;
+}
 
 bool PhysicsLayers::LoadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -182,7 +199,8 @@ bool PhysicsLayers::LoadJson(std::string_view text, std::string_view source) {
     try {
         doc = Json::parse(text);
     } catch (const Json::exception& e) {
-        Log::Error("physics layers: \"{}\" is not valid JSON ({}); using the default layers", source, e.what());
+        Log::Error("physics layers: \"{}\" is not valid JSON ({}); using the default layers", source,
+                   e.what());
         ResetToDefaults();
         return false;
     }
@@ -193,15 +211,22 @@ bool PhysicsLayers::LoadJson(std::string_view text, std::string_view source) {
     }
     LayerTable& t = Table();
     t.Reset();
-    if (doc.contains("layers")) ReadNames(doc["layers"], t, source);
-    if (doc.contains("collideOnlyWith")) ReadOnlyWith(doc["collideOnlyWith"], t, source);
-    if (doc.contains("doNotCollide")) ReadPairs(doc["doNotCollide"], t, source);
+    if (doc.contains("layers"))
+        ReadNames(doc["layers"], t, source);
+    if (doc.contains("collideOnlyWith"))
+        ReadOnlyWith(doc["collideOnlyWith"], t, source);
+    if (doc.contains("doNotCollide"))
+        ReadPairs(doc["doNotCollide"], t, source);
     ++t.version;
     return true;
 }
 
-void PhysicsLayers::ResetToDefaults() { Table().Reset(); }
+void PhysicsLayers::ResetToDefaults() {
+    Table().Reset();
+}
 
-std::uint64_t PhysicsLayers::Version() { return Table().version; }
+std::uint64_t PhysicsLayers::Version() {
+    return Table().version;
+}
 
 }  // namespace engine

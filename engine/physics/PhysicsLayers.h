@@ -17,7 +17,7 @@
 namespace engine {
 
 class PhysicsLayers {
-public:
+  public:
     static constexpr int kCount = 32;
 
     /// The name of `layer`, "" when unnamed or out of range.

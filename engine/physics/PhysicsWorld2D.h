@@ -31,7 +31,7 @@ class Rigidbody2D;
 class Scene;
 
 class PhysicsWorld2D : public IFrameSystem {
-public:
+  public:
     explicit PhysicsWorld2D(Scene& scene, FrameLoop* loop = nullptr);
     ~PhysicsWorld2D() override;
     PhysicsWorld2D(const PhysicsWorld2D&) = delete;
@@ -60,7 +60,7 @@ public:
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
 
-private:
+  private:
     friend class AreaForce2D;
     friend class Collider2D;
     friend class Rigidbody2D;

@@ -15,7 +15,8 @@ Pose2D Pose2D::Of(const Transform& transform) {
 
 float Pose2D::AngleOf(const glm::quat& rotation) {
     const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
-    if (up.x * up.x + up.y * up.y > 1e-8f) return std::atan2(-up.x, up.y);
+    if (up.x * up.x + up.y * up.y > 1e-8f)
+        return std::atan2(-up.x, up.y);
     // Up points along the view axis (a 90 degree pitch): fall back to the right axis.
     const glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
     return std::atan2(right.y, right.x);

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace engine {
 
 class Transform;
@@ -23,6 +25,8 @@ struct Pose2D {
     static glm::vec2 Rotate(const glm::vec2& v, float angle);
 
     bool NearlyEquals(const Pose2D& other, float tolerance = 1e-6f) const;
+    bool IsFinite() const { return IsFinite(position) && std::isfinite(angle); }
+    static bool IsFinite(const glm::vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     explicit Rigidbody2D(RigidbodyType2D type = RigidbodyType2D::Dynamic) : type_(type) {}
     ~Rigidbody2D() override;
 
@@ -62,7 +62,8 @@ public:
     void MovePosition(const glm::vec2& position);
     void AddForce(const glm::vec2& force, ForceMode2D mode = ForceMode2D::Force);
     /// Applies the force (or impulse) at a world point, which may also spin the body.
-    void AddForceAtPosition(const glm::vec2& force, const glm::vec2& point, ForceMode2D mode = ForceMode2D::Force);
+    void AddForceAtPosition(const glm::vec2& force, const glm::vec2& point,
+                            ForceMode2D mode = ForceMode2D::Force);
 
     const std::vector<Collider2D*>& attachedColliders() const { return colliders_; }
     /// True while the body exists in a world.
@@ -71,11 +72,11 @@ public:
     /// The Rigidbody2D behind a Box2D body, or nullptr (a static collider's own body).
     static Rigidbody2D* FromBody(b2Body* body);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Collider2D;
     friend class PhysicsWorld2D;
 

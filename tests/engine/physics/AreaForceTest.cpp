@@ -12,7 +12,7 @@ using engine::AreaForce2D;
 using engine::GameObject;
 
 class AreaForceTest : public PhysicsTest {
-protected:
+  protected:
     AreaForce2D& Wind(glm::vec2 position, float objectAngle, float forceAngle, bool global) {
         GameObject& area = Box("Wind", position, {4, 4}, true);
         area.transform().SetEulerAngles({0, 0, objectAngle});
@@ -33,8 +33,8 @@ TEST_F(AreaForceTest, PushesBodiesInsideAlongItsAngle) {
     };
     const Case cases[] = {
         {0, 90, true, {0, 1}},
-        {90, 0, true, {1, 0}},    // a world angle ignores the object's turn
-        {90, 0, false, {0, 1}},   // a local angle turns with the object
+        {90, 0, true, {1, 0}},   // a world angle ignores the object's turn
+        {90, 0, false, {0, 1}},  // a local angle turns with the object
         {45, 135, false, {-1, 0}},
     };
     for (const Case& c : cases) {

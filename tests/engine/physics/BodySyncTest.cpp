@@ -1,9 +1,12 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
 
-#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
 
 namespace physicstest {
 namespace {
@@ -180,6 +183,24 @@ TEST_F(BodySyncTest, SettingsMadeWhileInactiveApplyWhenTheBodyAppears) {
     o.SetActive(true);
     StepFixed(50);
     EXPECT_NEAR(Pos(o).x, 2.0f, 1e-3f);
+}
+
+TEST_F(BodySyncTest, NonFiniteInputIsRefusedWithAWarning) {
+    engine::LogCapture capture;
+    GameObject& o = Ball("Ball", {0, 0}, 0.5f, {1, 0});
+    Rigidbody2D& body = Body(o);
+    const float nan = std::nanf("");
+    body.SetVelocity({nan, 0});
+    body.AddForce({0, nan}, engine::ForceMode2D::Impulse);
+    body.MovePosition({nan, nan});
+    o.transform().SetPosition({nan, 0, 0});
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 5) << "four refusals and the collider's placement";
+    EXPECT_EQ(body.velocity(), glm::vec2(1, 0));
+    EXPECT_EQ(body.position(), glm::vec2(0, 0));
+    o.transform().SetPosition({0, 0, 0});
+    StepFixed(50);
+    EXPECT_NEAR(Pos(o).x, 1.0f, 1e-3f);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({1, 0}), &Col(o));
 }
 
 }  // namespace

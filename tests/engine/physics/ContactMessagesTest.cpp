@@ -46,7 +46,8 @@ TEST_F(ContactMessagesTest, CollidingCirclesReportThePointBetweenThemToBothSides
     EXPECT_NEAR(l.contacts[0].normal.x, -1.0f, 1e-4f);
     ASSERT_EQ(r.contacts.size(), 1u);
     EXPECT_NEAR(r.contacts[0].normal.x, 1.0f, 1e-4f);
-    EXPECT_NEAR(l.relativeVelocity.x, -10.0f, 1e-3f) << "velocity of the incoming body seen from the receiver";
+    EXPECT_NEAR(l.relativeVelocity.x, -10.0f, 1e-3f)
+        << "velocity of the incoming body seen from the receiver";
     EXPECT_NEAR(r.relativeVelocity.x, 10.0f, 1e-3f);
     EXPECT_LT(Pos(left).x, Pos(right).x - 0.9f) << "solid bodies do not pass through each other";
 }
@@ -74,12 +75,10 @@ TEST_F(ContactMessagesTest, DisablingOrDestroyingAColliderEndsItsContactsWithExi
         bool leaverHearsExit;  // the leaving object is still active and alive when the exit is sent
     };
     const Case cases[] = {
-        {"collider disabled", [](engine::Scene&, GameObject& o) { Col(o).SetEnabled(false); },
-         true},
+        {"collider disabled", [](engine::Scene&, GameObject& o) { Col(o).SetEnabled(false); }, true},
         {"object deactivated", [](engine::Scene&, GameObject& o) { o.SetActive(false); }, false},
         {"object destroyed", [](engine::Scene& s, GameObject& o) { s.Destroy(o); }, false},
-        {"body not simulated", [](engine::Scene&, GameObject& o) { Body(o).SetSimulated(false); },
-         true},
+        {"body not simulated", [](engine::Scene&, GameObject& o) { Body(o).SetSimulated(false); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +101,8 @@ TEST_F(ContactMessagesTest, DisablingOrDestroyingAColliderEndsItsContactsWithExi
         StepFixed(3);
         EXPECT_EQ(Rec(area).log.size(), 2u) << "nothing more once the pair has ended";
         scene->Destroy(area);
-        if (ballRef) scene->Destroy(*ballRef.Get());
+        if (ballRef)
+            scene->Destroy(*ballRef.Get());
         Step(1, 0.001);
     }
 }
@@ -122,11 +122,13 @@ TEST_F(ContactMessagesTest, HandlersMayDestroyAndDeactivateDuringDelivery) {
         engine::WeakRef<GameObject> spawned;
         int enters = 0;
         Rec(area).onTriggerEnter = [&](engine::Collider2D& entered) {
-            if (++enters != actOn) return;
+            if (++enters != actOn)
+                return;
             int k = 0;
             for (auto& ref : balls) {
                 GameObject* o = ref.Get();
-                if (o == &entered.gameObject()) continue;
+                if (o == &entered.gameObject())
+                    continue;
                 if (k == 0) {
                     scene->Destroy(*o);
                     destroyed = o;
@@ -155,7 +157,8 @@ TEST_F(ContactMessagesTest, HandlersMayDestroyAndDeactivateDuringDelivery) {
             const std::string name = "Ball" + std::to_string(i);
             EXPECT_EQ(log.Count("TriggerEnter:" + name), log.Count("TriggerExit:" + name)) << name;
         }
-        EXPECT_EQ(log.Count("TriggerEnter:Spawned"), 1) << "the body added during delivery joins the next step";
+        EXPECT_EQ(log.Count("TriggerEnter:Spawned"), 1)
+            << "the body added during delivery joins the next step";
         for (auto& ref : balls) {
             if (GameObject* o = ref.Get()) {
                 EXPECT_EQ(Rec(*o).unfitDeliveries, 0) << o->name();
@@ -173,7 +176,8 @@ TEST_F(ContactMessagesTest, EnterIsDroppedWhenAnEarlierHandlerRemovedTheCollider
     GameObject& e2 = Ball("E2", {0.3f, 0});
     int eaten = 0;
     auto eat = [&](engine::Collider2D& other) {
-        if (&other.gameObject() != &pellet) return;
+        if (&other.gameObject() != &pellet)
+            return;
         ++eaten;
         other.SetEnabled(false);
     };
@@ -197,6 +201,21 @@ TEST_F(ContactMessagesTest, CollidersEnabledBeforeTheWorldJoinItWhenItIsCreated)
     StepFixed();
     EXPECT_EQ(Rec(area).log, (Log{"TriggerEnter:Ball"}));
     EXPECT_EQ(Rec(ball).log, (Log{"TriggerEnter:Area"}));
+}
+
+TEST_F(ContactMessagesTest, SceneTornDownWhileTheWorldLivesIsSafe) {
+    // Touching pairs end during the teardown; whatever is still alive hears the exits, nothing crashes.
+    GameObject& area = Box("Area", {0, 0}, {4, 4}, true);
+    Ball("Ball", {0, 0});
+    GameObject& holder = Object("Holder", {0, 0});
+    holder.AddComponent<engine::Rigidbody2D>();
+    Object("Part", {0.5f, 0}, &holder).AddComponent<engine::CircleCollider2D>();
+    StepFixed();
+    ASSERT_EQ(Rec(area).log.size(), 2u);
+    scene.reset();
+    EXPECT_EQ(world->colliderCount(), 0u);
+    EXPECT_EQ(world->bodyCount(), 0u);
+    world.reset();
 }
 
 }  // namespace

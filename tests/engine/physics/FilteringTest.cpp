@@ -16,7 +16,7 @@ using engine::PhysicsLayers;
 using Log = std::vector<std::string>;
 
 class FilteringTest : public PhysicsTest {
-protected:
+  protected:
     /// Two balls heading at each other, meeting at x = 0 after about 0.15 s.
     std::pair<GameObject*, GameObject*> Approaching() {
         return {&Ball("L", {-2, 0}, 0.5f, {10, 0}), &Ball("R", {2, 0}, 0.5f, {-10, 0})};
@@ -105,10 +105,12 @@ TEST_F(FilteringTest, LayerFileFormat) {
         const char* b;
         bool collide;
     };
-    for (const Pair& p : {Pair{"Player", "Food", true}, Pair{"Food", "Food", false}, Pair{"Sucker", "Food", true},
-                          Pair{"Sucker", "Player", false}, Pair{"Sucker", "Sucker", false},
-                          Pair{"UI", "Default", false}, Pair{"UI", "UI", false}, Pair{"Player", "Player", true}}) {
-        EXPECT_EQ(PhysicsLayers::Collides(PhysicsLayers::NameToLayer(p.a), PhysicsLayers::NameToLayer(p.b)), p.collide)
+    for (const Pair& p :
+         {Pair{"Player", "Food", true}, Pair{"Food", "Food", false}, Pair{"Sucker", "Food", true},
+          Pair{"Sucker", "Player", false}, Pair{"Sucker", "Sucker", false}, Pair{"UI", "Default", false},
+          Pair{"UI", "UI", false}, Pair{"Player", "Player", true}}) {
+        EXPECT_EQ(PhysicsLayers::Collides(PhysicsLayers::NameToLayer(p.a), PhysicsLayers::NameToLayer(p.b)),
+                  p.collide)
             << p.a << " / " << p.b;
     }
 }
@@ -133,7 +135,8 @@ TEST_F(FilteringTest, BrokenLayerFilesFallBackToDefaultsWithALogLine) {
     EXPECT_FALSE(PhysicsLayers::Collides(3, 3));
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 3);
     EXPECT_EQ(engine::LayerMask::GetMask("Wall", "Lava"), 1u << 3);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown physics layer \"Lava\" left out of a layer mask"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning,
+                                 "unknown physics layer \"Lava\" left out of a layer mask"));
 }
 
 TEST_F(FilteringTest, ShippedLayerFileKeepsWeaponsAndSuctionToTheirTargets) {

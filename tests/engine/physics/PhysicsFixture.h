@@ -29,7 +29,7 @@ struct CollisionRecord {
 };
 
 class Recorder : public engine::Component {
-public:
+  public:
     std::vector<std::string> log;  // "TriggerEnter:<other object>", "CollisionExit:<other object>", ...
     std::vector<CollisionRecord> collisions;  // collision enters
     int unfitDeliveries = 0;  // messages received while disabled, inactive or waiting to be destroyed
@@ -38,31 +38,35 @@ public:
 
     void OnTriggerEnter2D(engine::Collider2D& other) override {
         Note("TriggerEnter", other);
-        if (onTriggerEnter) onTriggerEnter(other);
+        if (onTriggerEnter)
+            onTriggerEnter(other);
     }
     void OnTriggerExit2D(engine::Collider2D& other) override { Note("TriggerExit", other); }
     void OnCollisionEnter2D(const engine::Collision2D& c) override {
         Note("CollisionEnter", *c.collider);
         collisions.push_back({c.gameObject->name(), c.contacts, c.relativeVelocity, c.rigidbody});
-        if (onCollisionEnter) onCollisionEnter(c);
+        if (onCollisionEnter)
+            onCollisionEnter(c);
     }
     void OnCollisionExit2D(const engine::Collision2D& c) override { Note("CollisionExit", *c.collider); }
 
     int Count(const std::string& entry) const {
         int n = 0;
-        for (const auto& e : log) n += e == entry ? 1 : 0;
+        for (const auto& e : log)
+            n += e == entry ? 1 : 0;
         return n;
     }
 
-private:
+  private:
     void Note(const char* kind, engine::Collider2D& other) {
-        if (!isActiveAndEnabled() || gameObject().destroyPending()) ++unfitDeliveries;
+        if (!isActiveAndEnabled() || gameObject().destroyPending())
+            ++unfitDeliveries;
         log.push_back(std::string(kind) + ":" + other.gameObject().name());
     }
 };
 
 class PhysicsTest : public testsupport::SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         engine::PhysicsLayers::ResetToDefaults();
@@ -77,7 +81,8 @@ protected:
     /// Frames of exactly one fixed step each.
     void StepFixed(int steps = 1) { Step(steps, 0.02); }
 
-    engine::GameObject& Object(const std::string& name, glm::vec2 position, engine::GameObject* parent = nullptr) {
+    engine::GameObject& Object(const std::string& name, glm::vec2 position,
+                               engine::GameObject* parent = nullptr) {
         engine::GameObject& o = scene->CreateObject(name, parent);
         o.transform().SetPosition(glm::vec3(position, 0.0f));
         return o;
@@ -104,7 +109,8 @@ protected:
     template <typename T>
     static T& Get(engine::GameObject& o) {
         T* t = o.GetComponent<T>();
-        if (!t) std::abort();  // a test set-up mistake
+        if (!t)
+            std::abort();  // a test set-up mistake
         return *t;
     }
     static glm::vec2 Pos(engine::GameObject& o) { return glm::vec2(o.transform().position()); }

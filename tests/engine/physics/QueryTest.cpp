@@ -15,10 +15,11 @@ using engine::GameObject;
 using engine::Physics2D;
 
 class QueryTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        ASSERT_TRUE(engine::PhysicsLayers::LoadJson(R"({"layers": ["Default", "Player", "Food", "Weapon"]})", "test"));
+        ASSERT_TRUE(engine::PhysicsLayers::LoadJson(R"({"layers": ["Default", "Player", "Food", "Weapon"]})",
+                                                    "test"));
     }
     GameObject& On(GameObject& o, const char* layer) {
         o.SetLayer(engine::LayerMask::NameToLayer(layer));
@@ -26,7 +27,8 @@ protected:
     }
     static std::set<std::string> Names(const std::vector<engine::Collider2D*>& colliders) {
         std::set<std::string> out;
-        for (auto* c : colliders) out.insert(c->gameObject().name());
+        for (auto* c : colliders)
+            out.insert(c->gameObject().name());
         return out;
     }
 };
@@ -56,7 +58,8 @@ TEST_F(QueryTest, OverlapCircleAllTestsExactShapesAndLayerMasks) {
     for (const Case& c : cases) {
         EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f, c.mask)), c.expected) << c.mask;
     }
-    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.7f, engine::LayerMask::GetMask("Food"))), (Set{"F1"}));
+    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.7f, engine::LayerMask::GetMask("Food"))),
+              (Set{"F1"}));
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.8f, engine::LayerMask::GetMask("Food"))),
               (Set{"F1", "F2"}));
 }
