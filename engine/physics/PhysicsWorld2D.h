@@ -1,10 +1,11 @@
 #pragma once
 // PhysicsWorld2D: the Box2D world of one scene (one unit = one metre, no gravity unless set). It is a
-// frame system: add it to the scene's frame loop (or pass the loop to the constructor, which adds it and
-// removes it again on destruction). Each fixed step it applies area forces and MovePosition targets,
-// steps Box2D by Time::FixedDeltaTime() and writes moved bodies back to their transforms; the contact
-// messages of the step are delivered after it (OnAfterFixedStep), so handlers may change the world.
-// Exits caused by disabling or removing colliders and bodies between steps are delivered right away.
+// frame system: add it to the scene's frame loop, or pass the loop to the constructor, which adds it and
+// removes it again on destruction (then the loop must outlive the world; do not also add it yourself). Each
+// fixed step it applies area forces and MovePosition targets, steps Box2D by Time::FixedDeltaTime() and
+// writes moved bodies back to their transforms; the contact messages of the step are delivered after it
+// (OnAfterFixedStep), so handlers may change the world. Exits caused by disabling or removing colliders and
+// bodies between steps are delivered right away.
 //
 // Components reach it through PhysicsWorld2D::Of(scene); those enabled before the world existed join
 // it when it is created. Destroy the world before its scene is torn down: a world that outlives the

@@ -5,6 +5,8 @@
 // after each step a body that moved writes its position and 2D angle back to the transform (the
 // transform's other rotation parts, such as a yaw flip, are kept). Settings made while the body does
 // not exist are kept and applied when it is created. Angles and angular speeds are in degrees.
+// As in Box2D, a contact needs at least one Dynamic body: kinematic and static colliders (triggers
+// included) never touch each other.
 
 #include "engine/core/Component.h"
 #include "engine/physics/Pose2D.h"
