@@ -1,0 +1,222 @@
+#include "engine/physics/PhysicsWorld2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/AreaForce2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+namespace {
+
+std::vector<PhysicsWorld2D*>& Worlds() {
+    static std::vector<PhysicsWorld2D*> worlds;
+    return worlds;
+}
+
+int Depth(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        ++depth;
+    return depth;
+}
+
+}  // namespace
+
+template <typename T>
+void PhysicsWorld2D::AddIndexed(std::vector<T*>& list, T& item) {
+    item.worldIndex_ = list.size();
+    list.push_back(&item);
+}
+
+template <typename T>
+void PhysicsWorld2D::RemoveIndexed(std::vector<T*>& list, T& item) {
+    const std::size_t i = item.worldIndex_;
+    if (i >= list.size() || list[i] != &item)
+        return;
+    list[i] = list.back();
+    list[i]->worldIndex_ = i;
+    list.pop_back();
+}
+
+PhysicsWorld2D::PhysicsWorld2D(Scene& scene, FrameLoop* loop)
+    : scene_(scene), loop_(loop), world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
+    world_->SetContactListener(&listener_);
+    world_->SetContactFilter(&filter_);
+    // Sleeping bodies skip contact updates, so a pellet placed on a resting character would go
+    // unnoticed; the arena's body count is small enough to keep everything awake.
+    world_->SetAllowSleeping(false);
+    layerVersion_ = PhysicsLayers::Version();
+    Worlds().push_back(this);
+    if (loop_)
+        loop_->AddSystem(*this);
+    Adopt();
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    if (loop_)
+        loop_->RemoveSystem(*this);
+    auto& worlds = Worlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+    // Box2D frees everything with the world; the components only need to forget their handles.
+    for (Rigidbody2D* body : bodies_) {
+        body->transform().onChanged = nullptr;
+        body->ForgetWorld();
+    }
+    for (Collider2D* collider : colliders_) {
+        collider->transform().onChanged = nullptr;
+        collider->fixture_ = nullptr;
+        collider->ownBody_ = nullptr;
+        collider->body_ = nullptr;
+        collider->world_ = nullptr;
+    }
+    for (AreaForce2D* area : areas_)
+        area->world_ = nullptr;
+    dispatcher_.Clear();
+}
+
+PhysicsWorld2D* PhysicsWorld2D::Of(const Scene& scene) {
+    for (PhysicsWorld2D* w : Worlds()) {
+        if (&w->scene_ == &scene)
+            return w;
+    }
+    return nullptr;
+}
+
+PhysicsWorld2D* PhysicsWorld2D::Current() {
+    return Worlds().empty() ? nullptr : Worlds().back();
+}
+
+glm::vec2 PhysicsWorld2D::gravity() const {
+    const b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld2D::SetGravity(const glm::vec2& gravity) {
+    world_->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
+
+void PhysicsWorld2D::Adopt() {
+    // Bodies first, so colliders join them directly instead of passing through static bodies.
+    for (Rigidbody2D* body : scene_.FindObjectsOfType<Rigidbody2D>()) {
+        if (!body->body_ && body->isActiveAndEnabled())
+            body->CreateBody(*this);
+    }
+    for (Collider2D* collider : scene_.FindObjectsOfType<Collider2D>()) {
+        if (!collider->fixture_ && collider->isActiveAndEnabled())
+            collider->Attach(*this);
+    }
+    for (AreaForce2D* area : scene_.FindObjectsOfType<AreaForce2D>()) {
+        if (!area->world_ && area->isActiveAndEnabled())
+            Register(*area);
+    }
+}
+
+void PhysicsWorld2D::OnFixedStep() {
+    holdDelivery_ = true;
+    SyncLayers();
+    const float dt = Time::FixedDeltaTime();
+    for (Rigidbody2D* body : bodies_)
+        body->BeginMove(dt);
+    for (AreaForce2D* area : areas_)
+        area->Apply(dt);
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* body : bodies_)
+        body->EndMove();
+    WriteBack();
+}
+
+void PhysicsWorld2D::OnAfterFixedStep() {
+    holdDelivery_ = false;
+    dispatcher_.Deliver();
+}
+
+void PhysicsWorld2D::DeliverOutsideStep() {
+    if (!holdDelivery_)
+        dispatcher_.Deliver();
+}
+
+void PhysicsWorld2D::SyncLayers() {
+    const std::uint64_t version = PhysicsLayers::Version();
+    const bool matrixChanged = version != layerVersion_;
+    layerVersion_ = version;
+    for (Collider2D* collider : colliders_) {
+        if (matrixChanged || collider->gameObject().layer() != collider->layer_)
+            collider->SyncLayer();
+    }
+}
+
+void PhysicsWorld2D::WriteBack() {
+    std::vector<std::pair<int, Rigidbody2D*>> moved;
+    for (Rigidbody2D* body : bodies_) {
+        if (!body->NeedsWriteBack())
+            continue;
+        body->writeBackPending_ = true;
+        moved.emplace_back(Depth(body->gameObject()), body);
+    }
+    // Parents first: a child's world pose is then written against its parent's new pose, and the
+    // pending flag keeps the parent's move from dragging the child's body along.
+    std::stable_sort(moved.begin(), moved.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : moved)
+        entry.second->WriteBack();
+}
+
+void PhysicsWorld2D::Register(Rigidbody2D& body) {
+    AddIndexed(bodies_, body);
+}
+
+void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
+    RemoveIndexed(bodies_, body);
+    body.world_ = nullptr;
+}
+
+void PhysicsWorld2D::Register(Collider2D& collider) {
+    AddIndexed(colliders_, collider);
+}
+
+void PhysicsWorld2D::Unregister(Collider2D& collider) {
+    RemoveIndexed(colliders_, collider);
+    collider.world_ = nullptr;
+}
+
+void PhysicsWorld2D::Register(AreaForce2D& area) {
+    area.world_ = this;
+    AddIndexed(areas_, area);
+}
+
+void PhysicsWorld2D::Unregister(AreaForce2D& area) {
+    RemoveIndexed(areas_, area);
+    area.world_ = nullptr;
+}
+
+void PhysicsWorld2D::WatchTransform(GameObject& object) {
+    // The hook finds the world and the components at call time, so it stays harmless once the object
+    // has no physics left or the world is gone; it is never replaced while it may be running.
+    if (object.transform().onChanged)
+        return;
+    object.transform().onChanged = [&object] {
+        if (PhysicsWorld2D* world = PhysicsWorld2D::Of(object.scene()))
+            world->OnTransformChanged(object);
+    };
+}
+
+void PhysicsWorld2D::OnTransformChanged(GameObject& object) {
+    // Bodies first: colliders on this object place themselves relative to their body's transform.
+    for (const auto& c : object.components()) {
+        if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()))
+            body->FollowTransform();
+    }
+    for (const auto& c : object.components()) {
+        if (auto* collider = dynamic_cast<Collider2D*>(c.get()))
+            collider->FollowTransform();
+    }
+    DeliverOutsideStep();
+}
+
+}  // namespace engine
