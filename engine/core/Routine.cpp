@@ -78,12 +78,41 @@ void WaitRealSeconds::await_suspend(Routine::Handle h) const {
     h.promise().wait = WaitState{
         WaitKind::RealSeconds, Time::RealtimeSinceStartup() + seconds, Time::FrameCount(), 0, {}, 0};
 }
-void WaitUntil::await_suspend(Routine::Handle h) {
-    h.promise().wait = WaitState{WaitKind::Condition, 0.0, Time::FrameCount(), 0, std::move(condition), 0};
+namespace detail {
+namespace {
+std::vector<std::pair<std::uint64_t, std::function<bool()>>>& Staged() {
+    static std::vector<std::pair<std::uint64_t, std::function<bool()>>> staged;
+    return staged;
 }
-void WaitWhile::await_suspend(Routine::Handle h) {
-    auto negated = [c = std::move(condition)] { return !c(); };
-    h.promise().wait = WaitState{WaitKind::Condition, 0.0, Time::FrameCount(), 0, std::move(negated), 0};
+}  // namespace
+
+std::uint64_t StageCondition(std::function<bool()> condition) {
+    static std::uint64_t next = 0;
+    Staged().emplace_back(++next, std::move(condition));
+    return next;
+}
+
+std::function<bool()> TakeCondition(std::uint64_t ticket) {
+    auto& staged = Staged();
+    for (auto it = staged.begin(); it != staged.end(); ++it) {
+        if (it->first != ticket)
+            continue;
+        std::function<bool()> condition = std::move(it->second);
+        staged.erase(it);
+        return condition;
+    }
+    return {};
+}
+}  // namespace detail
+
+Routine::promise_type::PreparedWait Routine::promise_type::await_transform(WaitUntil w) {
+    wait = WaitState{WaitKind::Condition, 0.0, Time::FrameCount(), 0, detail::TakeCondition(w.ticket), 0};
+    return {};
+}
+Routine::promise_type::PreparedWait Routine::promise_type::await_transform(WaitWhile w) {
+    auto negated = [c = detail::TakeCondition(w.ticket)] { return c && !c(); };
+    wait = WaitState{WaitKind::Condition, 0.0, Time::FrameCount(), 0, std::move(negated), 0};
+    return {};
 }
 bool RoutineAwaiter::await_suspend(Routine::Handle h) const {
     if (!h.promise().runner->IsRunning(RoutineHandle{id}))

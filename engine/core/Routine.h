@@ -6,16 +6,20 @@
 //   co_await FixedStep{};            after the next physics step
 //   co_await WaitSeconds{0.5f};      game seconds (scaled by the time scale)
 //   co_await WaitRealSeconds{0.5f};  real seconds (ignores the time scale)
-//   co_await WaitUntil{[&]{ ... }};  a condition, checked once per frame (WaitWhile is the negation)
+//   co_await WaitUntil([&]{ ... });  a condition, checked once per frame (WaitWhile is the negation)
 //   co_await Child();                another routine, started at once; resumes when it ends
 //   co_await handle;                 a routine already running; resumes when it ends
 // Routines stop when their object is deactivated or destroyed; a routine that deactivates its own
 // object runs on to its next wait and stops there.
+// A routine awaited inline (`co_await Child(args)`) takes its arguments by reference or as plain
+// values: GCC 12 may destroy an owning temporary of a co_await expression twice when the waiting
+// routine is stopped. Start one with owning arguments first and await its handle.
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -30,6 +34,9 @@ struct RoutineHandle {
 };
 
 enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, GameSeconds, RealSeconds, Condition, Routine };
+
+struct WaitUntil;
+struct WaitWhile;
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
@@ -55,6 +62,19 @@ class Routine {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Condition waits are set on the promise here, before the suspension point.
+        struct PreparedWait {
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_resume() const noexcept {}
+        };
+        PreparedWait await_transform(WaitUntil wait);
+        PreparedWait await_transform(WaitWhile wait);
+        template <typename Awaitable>
+        Awaitable&& await_transform(Awaitable&& awaitable) noexcept {
+            return static_cast<Awaitable&&>(awaitable);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -114,17 +134,35 @@ struct WaitRealSeconds {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+namespace detail {
+/// Parks a wait condition until the routine's promise takes it (main thread only). The awaiters
+/// below carry only the ticket: GCC 12 may copy co_await operands bitwise and destroy both copies when
+/// a suspended routine is destroyed, so an awaiter must own nothing.
+std::uint64_t StageCondition(std::function<bool()> condition);
+std::function<bool()> TakeCondition(std::uint64_t ticket);
+}  // namespace detail
+
+/// A condition that owns something (a lambda capturing a shared_ptr) must be a named local passed by
+/// name; one that only refers (captures by reference or plain values) may be written in place.
+template <typename F>
+constexpr bool kSafeWaitCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>;
+
 struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return false; }
-    void await_suspend(Routine::Handle h);
-    void await_resume() const noexcept {}
+    template <typename F>
+    explicit WaitUntil(F&& condition)
+        : ticket(detail::StageCondition(std::function<bool()>(std::forward<F>(condition)))) {
+        static_assert(kSafeWaitCondition<F>, "name an owning condition before awaiting it");
+    }
+    std::uint64_t ticket;
 };
 struct WaitWhile {
-    std::function<bool()> condition;
-    bool await_ready() const { return false; }
-    void await_suspend(Routine::Handle h);
-    void await_resume() const noexcept {}
+    template <typename F>
+    explicit WaitWhile(F&& condition)
+        : ticket(detail::StageCondition(std::function<bool()>(std::forward<F>(condition)))) {
+        static_assert(kSafeWaitCondition<F>, "name an owning condition before awaiting it");
+    }
+    std::uint64_t ticket;
 };
 struct RoutineAwaiter {
     std::uint64_t id;

@@ -142,7 +142,7 @@ Routine Child(std::vector<std::string>& log) {
 Routine Parent(std::vector<std::string>& log, bool& conditionFlag) {
     co_await Child(log);
     log.push_back("parent after child");
-    co_await engine::WaitUntil{[&] { return conditionFlag; }};
+    co_await engine::WaitUntil([&] { return conditionFlag; });
     log.push_back("condition met");
     co_await engine::EndOfFrame{};
     log.push_back("end of frame");
@@ -161,6 +161,30 @@ TEST_F(TimingTest, RoutinesAwaitChildrenConditionsAndFrameEnd) {
     Step(1);
     EXPECT_EQ(log, (std::vector<std::string>{"child start", "child end", "parent after child",
                                              "condition met", "end of frame"}));
+}
+
+Routine HoldsResources(std::shared_ptr<int> token, std::vector<std::string>& log) {
+    auto done = [token] { return *token > 100; };
+    co_await engine::WaitUntil(done);
+    log.push_back("never");
+}
+Routine ParentOfHolder(Component& host, std::shared_ptr<int> token, std::vector<std::string>& log) {
+    engine::RoutineHandle child = host.StartRoutine(HoldsResources(token, log));
+    co_await child;
+    log.push_back("never either");
+}
+
+TEST_F(TimingTest, StoppingSuspendedRoutinesReleasesWhatTheyHold) {
+    auto token = std::make_shared<int>(0);
+    std::vector<std::string> log;
+    host->StartRoutine(HoldsResources(token, log));
+    host->StartRoutine(ParentOfHolder(*host, token, log));
+    Step(2);
+    EXPECT_GT(token.use_count(), 1);
+    object->SetActive(false);  // stops the routines while they wait
+    Step(1);
+    EXPECT_EQ(token.use_count(), 1) << "every frame and its waits are gone";
+    EXPECT_TRUE(log.empty());
 }
 
 Routine Throws() {

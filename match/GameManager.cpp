@@ -1,0 +1,167 @@
+#include "match/GameManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera2D.h"
+#include "engine/storage/SecurePrefs.h"
+#include "match/MatchServices.h"
+#include "shell/UpdateManager.h"
+
+namespace {
+
+engine::Color ToColor(const std::vector<float>& v) {
+    return engine::Color{v.size() > 0 ? v[0] : 1.0f, v.size() > 1 ? v[1] : 1.0f, v.size() > 2 ? v[2] : 1.0f,
+                         v.size() > 3 ? v[3] : 1.0f};
+}
+
+glm::vec2 ToRange(const std::vector<float>& v, glm::vec2 fallback) {
+    return v.size() >= 2 ? glm::vec2(v[0], v[1]) : fallback;
+}
+
+engine::WeakRef<GameManager>& FirstInstance() {
+    static engine::WeakRef<GameManager> first;
+    return first;
+}
+
+}  // namespace
+
+GameManager::GameManager(GameSettings settings) : settings_(std::move(settings)) {
+    if (!FirstInstance())
+        FirstInstance() = this;
+    const GameSettings& s = settings_;
+    gameTime_Minute = s.gameTime_Minute;
+    gameTime_Second = s.gameTime_Second;
+    areaRangeX = ToRange(s.areaRangeX, areaRangeX);
+    areaRangeY = ToRange(s.areaRangeY, areaRangeY);
+    defX = areaRangeX;
+    defY = areaRangeY;
+    joinSameServerMaxCount = s.joinSameServerMaxCount;
+    MaxNameLength = s.MaxNameLength;
+    tagModeColorCount = s.tagModeColorCount;
+    ADiff = s.ADiff;
+    ffaModeLeaderboardID = s.ffaModeLeaderboardID;
+    teamModeLeaderboardID = s.teamModeLeaderboardID;
+    androidURL = s.androidURL;
+    for (const auto& c : s.inGameObjectColors)
+        inGameObjectColors.push_back(ToColor(c));
+    teamModeRedColor = ToColor(s.teamModeRedColor);
+    teamModeBlueColor = ToColor(s.teamModeBlueColor);
+    tagModeRedColor = ToColor(s.tagModeRedColor);
+    tagModeBlueColor = ToColor(s.tagModeBlueColor);
+    tagModeGreenColor = ToColor(s.tagModeGreenColor);
+    tagModePurpleColor = ToColor(s.tagModePurpleColor);
+    gameMusic = s.gameMusic;
+    menuMusic = s.menuMusic;
+    killSounds = s.killSounds;
+    levelUpSound = s.levelUpSound;
+    baseCameraOrthographicSize = s.baseCameraOrthographicSize;
+}
+
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::instance() {
+    return FirstInstance().Get();
+}
+
+engine::Event<>& GameManager::ActOnGameToMenue() {
+    static engine::Event<> event;
+    return event;
+}
+
+engine::Event<>& GameManager::ActOnGameOver() {
+    static engine::Event<> event;
+    return event;
+}
+
+bool& GameManager::isFuncSort() {
+    static bool on = true;
+    return on;
+}
+
+void GameManager::Awake() {
+    // The desktop keeps the screen awake and the frame rate is the display's; what remains of the
+    // start-up here is opening the encrypted stored settings.
+    engine::SecurePrefs::Init(settings_.settingsPassword, settings_.settingsSalt);
+}
+
+void GameManager::Start() {
+    Initialize();
+    CallHook(MatchServices::Get().ads.initialize);
+    CallHook(MatchServices::Get().menu.initialize);
+    if (UpdateManager* driver = UpdateManager::instance()) {
+        std::vector<engine::Component*> roster;
+        for (PlayerController* p : Roster())
+            roster.push_back(p);
+        driver->Initialize(roster);
+    }
+    defX = areaRangeX;
+    defY = areaRangeY;
+    SetDefaultMapSize();
+    SetCurrentGameState(GameState::Menu);
+    StartRoutine(CheckNet());
+    CallHook(MatchServices::Get().progress.checkWeekDataRefresh);
+    CallHook(MatchServices::Get().progress.checkTaskRedPoint);
+}
+
+void GameManager::SetCurrentGameState(GameState state) {
+    _gameState = state;
+    CallHook(MatchServices::Get().audio.stopMusic);
+    if (state == GameState::Game) {
+        PlayRandom(gameMusic);
+        return;
+    }
+    PlayRandom(menuMusic);
+    ActOnGameToMenue().Raise();
+    SetDefaultCameraOrthographicSize();
+}
+
+void GameManager::PlayRandom(const std::vector<std::string>& tracks) const {
+    if (tracks.empty())
+        return;
+    const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(tracks.size())));
+    CallHook(MatchServices::Get().audio.playMusic, tracks[pick]);
+}
+
+void GameManager::PlaySound(const std::string& name) const {
+    CallHook(MatchServices::Get().audio.playSound, name);
+}
+
+std::string GameManager::CutName(const std::string& text, int maxLength) {
+    // Counts characters, not bytes, so a Hangul name is never cut inside a letter.
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (count == maxLength)
+            return text.substr(0, i);
+        ++count;
+    }
+    return text;
+}
+
+PlayerController* GameManager::Human() const {
+    return playerList.empty() ? nullptr : playerList.front().Get();
+}
+
+std::vector<PlayerController*> GameManager::Roster() const {
+    std::vector<PlayerController*> out;
+    for (const auto& ref : playerList) {
+        if (PlayerController* p = ref.Get())
+            out.push_back(p);
+    }
+    return out;
+}
+
+engine::Color GameManager::TagColor(PlayerController::TagModeColor color) const {
+    switch (color) {
+        case PlayerController::TagModeColor::Red:
+            return tagModeRedColor;
+        case PlayerController::TagModeColor::Green:
+            return tagModeGreenColor;
+        case PlayerController::TagModeColor::Purple:
+            return tagModePurpleColor;
+        case PlayerController::TagModeColor::Blue:
+            break;
+    }
+    return tagModeBlueColor;
+}

@@ -1,0 +1,66 @@
+// GameManager: the connectivity probe and what a lost connection or a long absence does to a match.
+
+#include "engine/core/Time.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestPump.h"
+#include "engine/platform/Network.h"
+#include "match/GameManager.h"
+
+namespace {
+
+constexpr float kProbePeriod = 6.0f;
+constexpr float kRecheckDelay = 7.0f;
+constexpr double kAwayLimitSeconds = 8.0;
+
+bool IsLoopback(const std::string& address) {
+    return address.rfind("http://127.", 0) == 0 || address.rfind("http://localhost", 0) == 0 ||
+           address.rfind("http://[::1]", 0) == 0;
+}
+
+}  // namespace
+
+engine::Routine GameManager::CheckNet() {
+    for (;;) {
+        probe_ = engine::WebRequest::Get(url);
+        engine::WebRequestPump::Default().Send(probe_);
+        std::shared_ptr<engine::WebRequest> request = probe_;
+        auto answered = [request] { return request->IsDone(); };
+        co_await engine::WaitUntil(answered);
+        isNetWork = !request->text().empty();
+        co_await engine::WaitSeconds{kProbePeriod};
+        probe_.reset();
+    }
+}
+
+bool GameManager::CheckInternetConnection() const {
+    // With the service embedded on this machine, the loopback answer is the network.
+    const bool device = engine::Network::Reachability() || IsLoopback(url);
+    return device && isNetWork;
+}
+
+void GameManager::CheckInternetConnectionInGame() {
+    if (!CheckInternetConnection())
+        Invoke("FailedConnectionEndGame", kRecheckDelay, [this] { FailedConnectionEndGame(); });
+}
+
+void GameManager::FailedConnectionEndGame() {
+    if (!CheckInternetConnection())
+        ConnectionLost();
+}
+
+void GameManager::ConnectionLost() {
+    PlayerController* human = Human();
+    if (human && human->gameObject().activeInHierarchy() && _gameState == GameState::Game) {
+        human->TakingDamage(nullptr, 1);
+    }
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (!focused) {
+        lastPauseTime = now;
+        return;
+    }
+    if (now - lastPauseTime > kAwayLimitSeconds)
+        ConnectionLost();
+}

@@ -1,0 +1,6 @@
+#include "match/MatchServices.h"
+
+MatchServices& MatchServices::Get() {
+    static MatchServices services;
+    return services;
+}

@@ -1,0 +1,148 @@
+// PlayerController: skin body, colour and the name plate.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "match/AttributesManager.h"
+#include "match/GameDataPotint.h"
+#include "match/GameManager.h"
+#include "match/MatchServices.h"
+#include "match/PlayerController.h"
+#include "match/SkinCtrl.h"
+#include "profile/UserData.h"
+#include "shell/Singleton.h"
+#include "shell/UtilsMethod.h"
+
+#include <string>
+
+engine::GameObject* PlayerController::curSkin() const {
+    return _curSkin.Get();
+}
+
+engine::SpriteRenderer* PlayerController::faceRenderer() const {
+    engine::GameObject* skin = _curSkin.Get();
+    engine::GameObject* body = skin ? skin->Find("body") : nullptr;
+    return body ? body->GetComponent<engine::SpriteRenderer>() : nullptr;
+}
+
+engine::GameObject* PlayerController::handTransform() const {
+    engine::GameObject* skin = _curSkin.Get();
+    return skin ? skin->Find("knifes_hand") : nullptr;
+}
+
+void PlayerController::SetSkinType(SKINTYPE value) {
+    if (value == _SkinType)
+        return;
+    _SkinType = value;
+    GameManager* gm = GameManager::instance();
+    engine::GameObject* holder = gameObject().Find("character");
+    const int index = static_cast<int>(value) - 1;
+    if (!gm || !holder || index < 0 || index >= static_cast<int>(gm->skinTemplates.size()))
+        return;
+    // The old body goes now, so the lookups below see only the new one.
+    if (engine::GameObject* old = _curSkin.Get()) {
+        old->SetActive(false);
+        old->SetParent(nullptr, false);
+        scene().Destroy(*old);
+    }
+    engine::GameObject& body =
+        scene().Instantiate(gm->skinTemplates[static_cast<std::size_t>(index)], holder);
+    body.transform().SetLocalPosition(glm::vec3(0.0f));
+    _curSkin = &body;
+    skinSp.clear();
+    ResetSkin();
+}
+
+void PlayerController::ResetSkin() {
+    const bool human = playerType == PlayerType::Player;
+    if (GameDataPotint* data = GameDataPotint::Instance()) {
+        if (const SkinCfg* row = data->FindSkinCfg(_SkinType)) {
+            if (human) {
+                AttributesManager& atb = Singleton<AttributesManager>::Instance();
+                atb.perAddMoveSpeed = static_cast<float>(row->MoveSpeed) / 20.0f;
+                atb.SetHealthCap(row->LifeCap);
+            }
+            SetCurrentHealth(row->LifeCap);
+            CheckHealth();
+        }
+    }
+    WEAPONTYPE weapon = _weaponType;
+    if (human) {
+        // Resetting first makes every skin change rebuild the ring.
+        _weaponType = WEAPONTYPE::Other;
+        weapon = static_cast<WEAPONTYPE>(Zanth::UserData::Instance().SelfData().curUseWeaponId);
+    } else if (weapon == WEAPONTYPE::Other) {
+        weapon = static_cast<WEAPONTYPE>(UtilsMethod::GetPeakFallRandom(0, 4));
+    }
+    if (weapon != _weaponType) {
+        _weaponType = weapon;
+        SetCurUseKnife();
+    }
+}
+
+void PlayerController::ChangeBodeColor(const engine::Color& c) {
+    if (skinSp.empty() || !skinSp.front()) {
+        skinSp.clear();
+        if (engine::GameObject* skin = _curSkin.Get()) {
+            for (engine::SpriteRenderer* r : skin->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+                skinSp.emplace_back(r);
+            }
+        }
+    }
+    for (auto& ref : skinSp) {
+        engine::SpriteRenderer* r = ref.Get();
+        if (!r)
+            break;
+        r->color = engine::Color{c.r, c.g, c.b, r->color.a};
+    }
+}
+
+void PlayerController::RefreshName(bool isRefreshText) {
+    GameManager* gm = GameManager::instance();
+    const auto& field = MatchServices::Get().menu.playerName;
+    std::string text = field ? field() : std::string();
+    if (gm)
+        text = GameManager::CutName(text, gm->MaxNameLength);
+    name = text.empty() ? "Player" : text;
+    if (isRefreshText)
+        ShowNamePlate();
+}
+
+void PlayerController::ShowNamePlate() {
+    engine::GameObject* plate = gameObject().Find("namePlate");
+    if (!plate)
+        return;
+    plate->SetActive(true);
+    if (engine::GameObject* label = plate->Find("name")) {
+        if (auto* text = label->GetComponent<engine::TextMesh>()) {
+            text->text = name;
+            text->color = engine::Color{currentColor.r, currentColor.g, currentColor.b, 1.0f};
+        }
+    }
+    if (engine::GameObject* flag = plate->Find("flag")) {
+        if (auto* r = flag->GetComponent<engine::SpriteRenderer>()) {
+            r->sprite = engine::SpriteAssets::Get(countrySP.empty() ? "UI/flag_default" : countrySP);
+            if (!r->sprite)
+                r->sprite = engine::SpriteAssets::Get("UI/flag_default");
+        }
+    }
+    RefreshLevelText();
+}
+
+void PlayerController::RefreshLevelText() {
+    engine::GameObject* level = gameObject().Find("namePlate/level/text");
+    if (!level)
+        return;
+    if (auto* text = level->GetComponent<engine::TextMesh>())
+        text->text = std::to_string(_curLevel);
+}
+
+void PlayerController::SetSliderExpValueToNext(float value) {
+    expFill_ = value;
+    if (engine::GameObject* fill = gameObject().Find("namePlate/expBar/fill")) {
+        if (auto* r = fill->GetComponent<engine::SpriteRenderer>())
+            r->fillAmount = value;
+    }
+}

@@ -1,0 +1,218 @@
+#include "match/PlayerController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "match/AttributesManager.h"
+#include "match/GameManager.h"
+#include "match/MatchServices.h"
+#include "match/SkinCtrl.h"
+#include "profile/UserData.h"
+#include "shell/Singleton.h"
+#include "shell/UtilsMethod.h"
+#include "weapons/AiController.h"
+#include "weapons/PlaySkillManager.h"
+
+#include <algorithm>
+
+PlayerController::PlayerController(CharacterSettings settings) : settings_(std::move(settings)) {
+    currentPlayerSize = settings_.defaultPlayerSize;
+}
+
+engine::GameObject* PlayerController::Part(const char* path) const {
+    return gameObject().Find(path);
+}
+
+void PlayerController::Awake() {
+    // The aim arrow's first child only shows for fanned throws.
+    if (engine::GameObject* arr = Part("fireArr"); arr && arr->childCount() > 0)
+        arr->GetChild(0)->SetActive(false);
+}
+
+void PlayerController::ApplyBodyScale() {
+    if (engine::GameObject* body = Part("character")) {
+        body->transform().SetLocalScale({currentPlayerSize, currentPlayerSize, 1.0f});
+    }
+}
+
+void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
+    GameManager* gm = GameManager::instance();
+    // 1. A random spot inside the arena, 4 units from its edges.
+    if (gm) {
+        const float x = engine::Random::Range(gm->areaRangeX.x + 4.0f, gm->areaRangeX.y - 4.0f);
+        const float y = engine::Random::Range(gm->areaRangeY.x + 4.0f, gm->areaRangeY.y - 4.0f);
+        transform().SetPosition({x, y, 0.0f});
+    }
+    // 2. Fresh body state.
+    currentPlayerSize = settings_.defaultPlayerSize;
+    ApplyBodyScale();
+    if (auto* col = gameObject().GetComponent<engine::Collider2D>())
+        col->SetEnabled(true);
+    isInvincible = false;
+    isDeath = false;
+    onlyRotation = false;
+    isHaveShield = true;
+    currentKnifeIndex = 0;
+    SetCurLevel(1);
+    FireCount = 1;
+    contineKillCount = 0;
+    // 3. Score: half kept on a respawn; a fresh life series otherwise.
+    if (ReliveInGame) {
+        SetCurrentScore(_curScore / 2);
+    } else {
+        timeAlive = 0.0f;
+        maxScore = 0;
+        SetCurrentScore(0);
+        if (PlaySkillManager* skills = skillManager.Get()) {
+            skills->CloseAllGainPassiveSkill();
+            skills->SetGainActiveSkill(ActiveSkillType::None);
+        }
+        if (playerType == PlayerType::Player) {
+            SetSkinType(static_cast<SKINTYPE>(Zanth::UserData::Instance().SelfData().CurUserSkinId));
+        } else if (_SkinType == SKINTYPE::None) {
+            SetSkinType(static_cast<SKINTYPE>(UtilsMethod::GetPeakFallRandom(1, 5)));
+        }
+    }
+    // 4.
+    if (isMainMenuUse)
+        killCounter = 0;
+    // 5. Boost reset, hearts, hand, body image, stats and ring.
+    isSpeedUsing = false;
+    isBeForzenNow = false;
+    addSpeedFact = 1.8f;
+    speedMult = 1.0f;
+    SetCurrentHealth(Singleton<AttributesManager>::Instance().HealthCap());
+    if (engine::GameObject* hand = handTransform())
+        hand->SetActive(true);
+    if (engine::GameObject* dizzy = Part("fxDizzy"))
+        dizzy->SetActive(false);
+    if (engine::SpriteRenderer* face = faceRenderer())
+        face->color.a = 1.0f;
+    CheckInfo();
+    InitKnives();
+    // 6. Colour by mode (and the bots' reduced-heart spawns).
+    ApplyModeColor();
+    // 7. Bot or human specifics.
+    if (playerType == PlayerType::AI) {
+        if (AiController* ai = aiController.Get())
+            ai->Initialize();
+        isFire = true;  // no throw until the spawn shield drops
+        CancelInvoke("AiSpawnAgain");
+        countryCode = MatchServices::Get().services.randomCountryCode
+                          ? MatchServices::Get().services.randomCountryCode()
+                          : std::string();
+        if (engine::GameObject* arr = Part("fireArr"); arr && arr->childCount() > 0) {
+            arr->GetChild(0)->SetActive(false);
+        }
+    } else {
+        RefreshName(false);
+        isFire = false;
+        countryCode = MatchServices::Get().services.playerCountryCode
+                          ? MatchServices::Get().services.playerCountryCode()
+                          : std::string();
+        Rank = Zanth::UserData::Instance().SelfData().RankLevel;
+        if (engine::GameObject* light = Part("light2D")) {
+            light->SetActive(gm && gm->currentGameState() == GameManager::GameState::Game);
+        }
+    }
+    // 8. Spawn shield, unless this spawn skips it.
+    if (isChangeMode || isMainMenuUse) {
+        isFire = false;
+        isHaveShield = false;
+        isInvincible = false;
+        isChangeMode = false;
+    } else {
+        OpenShieldOn(1.5f);
+    }
+    // 9. Flag, name plate, hearts.
+    const auto& flag = MatchServices::Get().services.flagImage;
+    countrySP = flag ? flag(countryCode) : std::string("UI/flag_default");
+    ShowNamePlate();
+    CheckHealth();
+}
+
+void PlayerController::ApplyModeColor() {
+    GameManager* gm = GameManager::instance();
+    if (!gm)
+        return;
+    const bool bot = playerType == PlayerType::AI;
+    auto reducedHearts = [&] {
+        if (engine::Random::value() > 0.6f) {
+            SetCurrentHealth(engine::Random::Range(1, 4));
+            isChangeMode = true;
+        }
+    };
+    switch (gm->currentGameMode) {
+        case GameManager::GameMode::Tag:
+            currentTagModeColor = temporaryTagModeColor;
+            currentColor = gm->TagColor(currentTagModeColor);
+            ChangeBodeColor(currentColor);
+            if (bot) {
+                gm->SetRandomAiInfo(*this, 0);
+                reducedHearts();
+            }
+            break;
+        case GameManager::GameMode::Teams:
+            currentColor =
+                currentTeamModeColor == TeamModeColor::Red ? gm->teamModeRedColor : gm->teamModeBlueColor;
+            ChangeBodeColor(currentColor);
+            if (bot) {
+                gm->SetRandomAiInfo(*this, 0);
+                reducedHearts();
+            }
+            break;
+        default:
+            if (bot) {
+                if (!gm->inGameObjectColors.empty()) {
+                    currentColor = gm->inGameObjectColors[static_cast<std::size_t>(
+                        engine::Random::Range(0, static_cast<int>(gm->inGameObjectColors.size())))];
+                }
+                ChangeBodeColor(currentColor);
+                gm->SetRandomAiInfo(*this, 0);
+                AiController* ai = aiController.Get();
+                if (engine::Random::value() > 0.6f && ai) {
+                    if (ai->leftCap == 0)
+                        ai->leftCap = engine::Random::Range(1, 4);
+                    SetCurrentHealth(ai->leftCap);
+                    isChangeMode = true;
+                }
+                if (ai)
+                    ai->leftCap = _currentHealth;
+            } else {
+                const SkinCtrl* skin = curSkin() ? curSkin()->GetComponent<SkinCtrl>() : nullptr;
+                const std::string key = skin ? skin->imageName : std::string("body");
+                currentColor = engine::PlayerPrefs::GetColor(key + "Color", engine::Color{1, 1, 1, 1});
+                ChangeBodeColor(currentColor);
+            }
+            break;
+    }
+}
+
+void PlayerController::UpdateMe() {
+    if (playerType == PlayerType::Player) {
+        timeAlive += engine::Time::DeltaTime();
+        return;
+    }
+    if (AiController* ai = aiController.Get())
+        ai->UpdateState();
+    if (engine::GameObject* aim = Part("fireDir")) {
+        const float t = std::clamp(engine::Time::DeltaTime() * settings_.rotation_Speed, 0.0f, 1.0f);
+        aim->transform().SetRotation(glm::slerp(aim->transform().rotation(), newRotation, t));
+    }
+}
+
+void PlayerController::OpenShieldOn(float time) {
+    isHaveShield = true;
+    if (!gameObject().activeInHierarchy())
+        return;
+    Invoke("ShieldOff", time, [this] { ShieldOff(); });
+}
+
+void PlayerController::ShieldOff() {
+    isHaveShield = false;
+    if (playerType == PlayerType::AI)
+        isFire = false;
+}

@@ -1,0 +1,175 @@
+#pragma once
+// PlayerController: one character of the arena, the human or a bot (they differ by playerType). It
+// holds the character's progress (score, level and the size, speed and throw range they give), its
+// hearts, kill streak, skin and colour, its ring of eight weapons and its name plate, and it is
+// re-initialised at every spawn. The class is split by concern: PlayerController.cpp (spawn and the
+// per-frame step), PlayerProgress.cpp, PlayerHealth.cpp, PlayerAppearance.cpp, PlayerWeapons.cpp.
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "match/CharacterSettings.h"
+#include "match/GameTypes.h"
+#include "match/LevelCfg.h"
+#include "shell/ICharacterUpdate.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Rigidbody2D;
+class Collider2D;
+class SpriteRenderer;
+class TextMesh;
+}  // namespace engine
+
+class AiController;
+class BaseWeapon;
+class PlaySkillManager;
+class SkinCtrl;
+
+class PlayerController : public engine::Component, public ICharacterUpdate {
+  public:
+    enum class PlayerType { Player = 0, AI = 1 };
+    enum class TeamModeColor { Blue = 0, Red = 1 };
+    enum class TagModeColor { Blue = 0, Red = 1, Green = 2, Purple = 3 };
+
+    explicit PlayerController(CharacterSettings settings = {});
+
+    // Identity and links.
+    PlayerType playerType = PlayerType::AI;
+    int playerIndex = 0;
+    std::string name;
+    std::string countryCode;
+    std::string countrySP;  // logical image path of the flag
+    int Rank = 1;
+    engine::WeakRef<AiController> aiController;
+    engine::WeakRef<PlaySkillManager> skillManager;
+    TeamModeColor currentTeamModeColor = TeamModeColor::Blue;
+    TagModeColor currentTagModeColor = TagModeColor::Blue;
+    TagModeColor temporaryTagModeColor = TagModeColor::Blue;
+
+    // Progress.
+    int currentScore() const { return _curScore; }
+    void SetCurrentScore(int value);
+    int curScore() const { return _curScore; }
+    int maxScore = 0;
+    int curLevel() const { return _curLevel; }
+    void SetCurLevel(int value);
+    const LevelCfg* curLevelATB = nullptr;
+    int UpToNextLevelNeedScore = 0;
+    int SliderMinValue = 0;
+    float SliderExpValueToNext() const { return expFill_; }
+    void SetSliderExpValueToNext(float value);
+    int GetCoins = 0;
+    int killCounter = 0;
+    int ContinuKillCount() const { return contineKillCount; }
+    void SetContinuKillCount(int value);
+    float timeAlive = 0.0f;
+
+    void EatFood(int xp);
+    void CheckInfo();
+
+    /// This character's pool of experience food it drops on death.
+    std::vector<engine::WeakRef<engine::GameObject>> myXpFoods;
+
+    // Health.
+    int currentHealth() const { return _currentHealth; }
+    void SetCurrentHealth(int value);
+    void CheckHealth();
+    void IncreaseHealth();
+    int HeartSlots() const;
+    int HealthLimit = 1;
+
+    // Derived stats.
+    float currentPlayerSize = 1.0f;
+    float currentMovementSpeed = 0.0f;
+    float currentFireDistance = 10.0f;
+    float currentKnifeFlyTime = 0.0f;
+    const CharacterSettings& settings() const { return settings_; }
+
+    // State flags.
+    bool isDeath = false;
+    bool isMove = false;
+    bool isFire = false;
+    bool onlyRotation = false;
+    bool isHaveShield = true;
+    bool isInvincible = false;
+    bool isChangeMode = false;
+    bool isPointDonw = false;
+    bool isBeForzenNow = false;
+    bool isSpeedUsing = false;
+    float addSpeedFact = 1.8f;
+    float speedMult = 1.0f;
+    glm::quat newRotation{1, 0, 0, 0};
+    std::string murdererName;
+
+    // Appearance.
+    SKINTYPE SkinType() const { return _SkinType; }
+    void SetSkinType(SKINTYPE value);
+    void ResetSkin();
+    void ChangeBodeColor(const engine::Color& c);
+    engine::Color currentColor{1, 1, 1, 1};
+    engine::GameObject* curSkin() const;
+    engine::SpriteRenderer* faceRenderer() const;
+    engine::GameObject* handTransform() const;
+    void RefreshName(bool isRefreshText);
+
+    // Weapons.
+    WEAPONTYPE WeaponType() const { return _weaponType; }
+    void SetWeaponType(WEAPONTYPE value);
+    void SetCurUseKnife();
+    void InitKnives();
+    void CheckCurrentKnife();
+    void SetNextAtkEffect();
+    void IgnoreKnife(BaseWeapon& weapon);
+    const std::vector<engine::WeakRef<BaseWeapon>>& weapons() const { return weapons_; }
+    int currentKnifeIndex = 0;
+    int FireCount = 1;
+    static constexpr int kRingSize = 8;
+
+    /// (Re)spawn: fresh when `ReliveInGame` is false, a respawn keeping half the score otherwise.
+    void Initialize(bool isMainMenuUse, bool ReliveInGame);
+    void UpdateMe() override;
+
+    /// Shields the character for `time` seconds (each call schedules its own end; the earliest wins).
+    void OpenShieldOn(float time);
+    void ShieldOff();
+
+    // Damage and death (PlayerCombat.cpp).
+    /// A hit by `otherPlayer`'s weapon; with no attacker, a removal from the match.
+    void TakingDamage(PlayerController* otherPlayer, int atk);
+    void OnDeath(bool Eixt);
+    void DeathKnives();
+    void FallXpFoods(int mScore);
+    void AiSpawnAgain();
+    bool IsOpponent(const PlayerController& other) const;
+
+    void Awake() override;
+
+  private:
+    engine::Routine DeathAnimation(bool isExit);
+    engine::Routine ScaleColorAnimation();
+    bool deathScaleDone_ = false;
+    void ApplyModeColor();
+    void ApplyBodyScale();
+    void ShowNamePlate();
+    void RefreshLevelText();
+    engine::GameObject* Part(const char* path) const;
+
+    CharacterSettings settings_;
+    int _curScore = 0;
+    int _curLevel = 0;
+    float expFill_ = 0.0f;
+    int contineKillCount = 0;
+    int _currentHealth = 0;
+    SKINTYPE _SkinType = SKINTYPE::None;
+    WEAPONTYPE _weaponType = WEAPONTYPE::Other;
+    engine::WeakRef<engine::GameObject> _curSkin;
+    std::vector<engine::WeakRef<engine::SpriteRenderer>> skinSp;
+    std::vector<engine::WeakRef<BaseWeapon>> weapons_;
+};

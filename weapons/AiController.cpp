@@ -1,0 +1,5 @@
+#include "weapons/AiController.h"
+
+void AiController::Initialize() {}
+
+void AiController::UpdateState() {}
