@@ -99,45 +99,45 @@ bool Application::RunWindowed() {
         engine::Log::Error("cannot start SDL: {}", SDL_GetError());
         return false;
     }
-    bool ok = true;
-    {
-        engine::Window::Settings settings;
-        settings.stateFile = DataDir() / "window.json";
-        std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
-        engine::Scene scene;
-        engine::FrameLoop loop(scene);
-        std::unique_ptr<engine::Renderer> renderer =
-            window ? engine::Renderer::CreateForWindow(scene, window->sdl()) : nullptr;
-        if (!renderer) {
-            SDL_Quit();
-            return false;
-        }
-        engine::UiSystem ui(scene);
-        renderer->AddScreenLayer(ui);
-        loop.AddSystem(*renderer);
-        window->onEvent = [&ui](const SDL_Event& e) {
-            if (!ui.HandleTextEvent(e))
-                RouteMouse(ui, e);
-        };
-        BuildScene(scene);
-
-        Uint64 last = SDL_GetPerformanceCounter();
-        for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
-            ui.SetScreenSize(glm::vec2(renderer->outputSize()));
-            ui.SetPointerScale(window->pixelDensity());
-            window->PumpEvents();
-            if (window->quitRequested())
-                break;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            loop.Frame(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
-            last = now;
-        }
-        if (options_.screenshot)
-            ok = renderer->SaveScreenshot(*options_.screenshot);
-        scene.BroadcastQuit();
-    }
+    const bool ok = RunWindowLoop();
     SDL_Quit();
     return ok;
+}
+
+bool Application::RunWindowLoop() {
+    engine::Window::Settings settings;
+    settings.stateFile = DataDir() / "window.json";
+    std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
+    if (!window)
+        return false;
+    engine::Scene scene;
+    engine::FrameLoop loop(scene);
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateForWindow(scene, window->sdl());
+    if (!renderer)
+        return false;
+    engine::UiSystem ui(scene);
+    renderer->AddScreenLayer(ui);
+    loop.AddSystem(*renderer);
+    window->onEvent = [&ui](const SDL_Event& e) {
+        if (!ui.HandleTextEvent(e))
+            RouteMouse(ui, e);
+    };
+    BuildScene(scene);
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+        ui.SetScreenSize(glm::vec2(renderer->outputSize()));
+        ui.SetPointerScale(window->pixelDensity());
+        window->PumpEvents();
+        if (window->quitRequested())
+            break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        loop.Frame(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        last = now;
+    }
+    const bool saved = !options_.screenshot || renderer->SaveScreenshot(*options_.screenshot);
+    scene.BroadcastQuit();
+    return saved;
 }
 
 }  // namespace app

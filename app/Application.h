@@ -26,6 +26,7 @@ class Application {
 
   private:
     bool RunWindowed();
+    bool RunWindowLoop();
     bool RunHeadless();
     void BuildScene(engine::Scene& scene);
     std::filesystem::path DataDir() const;

@@ -28,7 +28,8 @@ struct Rgba {
     int b = 0;
     int a = 0;
     bool Near(const Rgba& o, int tolerance = 12) const {
-        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
+               std::abs(b - o.b) <= tolerance;
     }
 };
 
@@ -39,7 +40,8 @@ inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
 /// The pixel of an ARGB8888 surface.
 inline Rgba PixelAt(const SDL_Surface& s, int x, int y) {
     std::uint32_t p = 0;
-    std::memcpy(&p, static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::ptrdiff_t>(y) * s.pitch + x * 4, 4);
+    std::memcpy(
+        &p, static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::ptrdiff_t>(y) * s.pitch + x * 4, 4);
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF),
             static_cast<int>(p >> 24)};
 }
@@ -48,17 +50,19 @@ inline Rgba PixelAt(const SDL_Surface& s, int x, int y) {
 inline int CountOpaque(const SDL_Surface& s, int x0, int y0, int x1, int y1, int minAlpha = 128) {
     int n = 0;
     for (int y = std::max(0, y0); y < std::min(s.h, y1); ++y) {
-        for (int x = std::max(0, x0); x < std::min(s.w, x1); ++x) n += PixelAt(s, x, y).a >= minAlpha ? 1 : 0;
+        for (int x = std::max(0, x0); x < std::min(s.w, x1); ++x)
+            n += PixelAt(s, x, y).a >= minAlpha ? 1 : 0;
     }
     return n;
 }
 
 /// A folder under the system temp folder, removed with everything in it at the end.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("ringblade-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("ringblade-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {
@@ -75,19 +79,22 @@ public:
         return file;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 /// A square SVG: left half `left`, right half `right` (CSS colours).
 inline std::string HalvesSvg(const std::string& left, const std::string& right) {
     return "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
-           "<rect x='0' y='0' width='50' height='100' fill='" + left + "'/>"
-           "<rect x='50' y='0' width='50' height='100' fill='" + right + "'/></svg>";
+           "<rect x='0' y='0' width='50' height='100' fill='" +
+           left +
+           "'/>"
+           "<rect x='50' y='0' width='50' height='100' fill='" +
+           right + "'/></svg>";
 }
 
 class RenderFixture : public SceneFixture {
-protected:
+  protected:
     /// Output size; the camera shows 2 * kOrtho world units vertically, so 50 pixels per unit.
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 100;

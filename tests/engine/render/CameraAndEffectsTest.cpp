@@ -64,7 +64,7 @@ TEST_F(EffectsTest, DarknessLeavesALightCircleAroundItsObject) {
 }
 
 class ParticleTest : public testsupport::SceneFixture {
-protected:
+  protected:
     engine::ParticleSystem2D& Make(float rate = 10.0f) {
         auto& p = scene->CreateObject("fx").AddComponent<engine::ParticleSystem2D>();
         p.emissionRate = rate;
@@ -119,7 +119,8 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
         engine::ParticleSystem2D& p = Make();
         p.Simulate(1.5f);
         std::vector<glm::vec2> out;
-        for (const auto& q : p.particles()) out.push_back(q.position);
+        for (const auto& q : p.particles())
+            out.push_back(q.position);
         scene->Destroy(p.gameObject());
         Step(1);
         return out;
@@ -135,7 +136,8 @@ TEST_F(ParticleTest, AlphaFadesInAndOutOverEachLife) {
     p.fadeOut = 0.5f;
     engine::ParticleSystem2D::Particle q;
     q.lifetime = 4.0f;
-    const std::pair<float, float> table[] = {{0.0f, 0.0f}, {0.5f, 0.5f}, {1.5f, 1.0f}, {3.0f, 0.5f}, {4.0f, 0.0f}};
+    const std::pair<float, float> table[] = {
+        {0.0f, 0.0f}, {0.5f, 0.5f}, {1.5f, 1.0f}, {3.0f, 0.5f}, {4.0f, 0.0f}};
     for (auto [age, alpha] : table) {
         q.age = age;
         EXPECT_NEAR(p.AlphaAt(q), alpha, 1e-5) << age;

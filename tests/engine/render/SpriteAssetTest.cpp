@@ -31,8 +31,9 @@ TEST(SpriteCacheLadder, BucketsRiseInSquareRootOfTwoStepsAndAreCapped) {
 class SpriteAssetTest : public testsupport::RenderFixture {};
 
 TEST_F(SpriteAssetTest, VectorSpritesAreRasterisedAtTheDrawnSizeAndCachedPerRung) {
-    auto sprite = SvgSprite("wide", "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
-                                    "<rect width='200' height='100' fill='lime'/></svg>");
+    auto sprite = SvgSprite("wide",
+                            "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+                            "<rect width='200' height='100' fill='lime'/></svg>");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->pixelSize(), glm::vec2(200, 100));
     EXPECT_EQ(sprite->worldSize(), glm::vec2(2, 1));
@@ -44,7 +45,8 @@ TEST_F(SpriteAssetTest, VectorSpritesAreRasterisedAtTheDrawnSizeAndCachedPerRung
     EXPECT_EQ(cache.Get(*sprite, {110, 55})->texture, first) << "same rung, same texture";
     EXPECT_EQ(cache.Get(*sprite, {300, 150})->size, glm::ivec2(362, 181));
     EXPECT_EQ(cache.textureCount(), 2u);
-    for (std::uint64_t i = 0; i <= SpriteCache::kIdleFrames + 1; ++i) cache.EndFrame();
+    for (std::uint64_t i = 0; i <= SpriteCache::kIdleFrames + 1; ++i)
+        cache.EndFrame();
     EXPECT_EQ(cache.textureCount(), 0u) << "idle textures are released";
 }
 

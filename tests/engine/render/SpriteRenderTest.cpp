@@ -18,7 +18,7 @@ const Rgba kGreen{0, 128, 0, 255};
 const Rgba kBlack{0, 0, 0, 255};
 
 class SpriteRenderTest : public testsupport::RenderFixture {
-protected:
+  protected:
     SpriteRenderer& Add(const std::string& name, std::shared_ptr<engine::Sprite> sprite, glm::vec2 at,
                         int order = 0) {
         auto& r = scene->CreateObject(name).AddComponent<SpriteRenderer>();
@@ -27,7 +27,9 @@ protected:
         r.transform().SetPosition({at, 0.0f});
         return r;
     }
-    std::shared_ptr<engine::Sprite> Solid(const std::string& colour) { return SvgSprite(colour, testsupport::HalvesSvg(colour, colour)); }
+    std::shared_ptr<engine::Sprite> Solid(const std::string& colour) {
+        return SvgSprite(colour, testsupport::HalvesSvg(colour, colour));
+    }
     Rgba At(const engine::SurfacePtr& s, glm::vec2 world) const {
         const glm::ivec2 p = ScreenOf(world);
         return PixelAt(*s, p.x, p.y);

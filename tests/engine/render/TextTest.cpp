@@ -12,7 +12,7 @@ using engine::TextStyle;
 using testsupport::CountOpaque;
 
 class TextTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { fonts = std::make_unique<engine::FontChain>(); }
     static void TearDownTestSuite() { fonts.reset(); }
     static std::unique_ptr<engine::FontChain> fonts;
@@ -31,7 +31,8 @@ TEST_F(TextTest, MixedScriptsSplitIntoRunsOfCoveringFaces) {
     const auto runs = text.SplitRuns("Score 점수 10");
     ASSERT_GE(runs.size(), 2u);
     std::string joined;
-    for (const auto& run : runs) joined += run.text;
+    for (const auto& run : runs)
+        joined += run.text;
     EXPECT_EQ(joined, "Score 점수 10");
     // Every run's face really has the glyphs of that run.
     for (const auto& run : runs) {
@@ -113,12 +114,14 @@ TEST_F(TextMeshTest, WorldTextDrawsAtItsObjectWithTheAnchor) {
     const glm::ivec2 at = ScreenOf({-1.5f, 0});
     int lit = 0;
     for (int y = at.y - 15; y < at.y + 15; ++y) {
-        for (int x = at.x; x < at.x + 120; ++x) lit += testsupport::PixelAt(*s, x, y).r > 128 ? 1 : 0;
+        for (int x = at.x; x < at.x + 120; ++x)
+            lit += testsupport::PixelAt(*s, x, y).r > 128 ? 1 : 0;
     }
     EXPECT_GT(lit, 100);
     int leftOfAnchor = 0;
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < at.x - 2; ++x) leftOfAnchor += testsupport::PixelAt(*s, x, y).r > 128 ? 1 : 0;
+        for (int x = 0; x < at.x - 2; ++x)
+            leftOfAnchor += testsupport::PixelAt(*s, x, y).r > 128 ? 1 : 0;
     }
     EXPECT_EQ(leftOfAnchor, 0) << "left-anchored text starts at its object";
 }

@@ -21,7 +21,9 @@ TEST(WindowStateFile, RoundTripsAndKeepsSizesWithinLimits) {
         bool warns;
     };
     const Case cases[] = {
-        {R"({"width": 10, "height": 99999, "fullscreen": false})", {WindowState::kMinSide, WindowState::kMaxSide, false}, false},
+        {R"({"width": 10, "height": 99999, "fullscreen": false})",
+         {WindowState::kMinSide, WindowState::kMaxSide, false},
+         false},
         {R"({"width": "wide", "height": 700})", {1280, 700, false}, false},
         {R"({"width": 1000)", {}, true},
         {R"([1, 2])", {}, true},
