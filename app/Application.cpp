@@ -1,14 +1,16 @@
 #include "app/Application.h"
 
-#include "engine/core/BackgroundWork.h"
-#include "engine/core/FrameLoop.h"
+#include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/render/SpriteAssets.h"
+#include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "net/ServiceEndpoints.h"
 #include "profile/UserData.h"
 
 #include <SDL.h>
@@ -18,7 +20,8 @@
 namespace app {
 namespace {
 constexpr double kHeadlessFrameDelta = 1.0 / 60.0;
-}
+constexpr glm::ivec2 kHeadlessScreen{1280, 720};
+}  // namespace
 
 Application::Application(Options options) : options_(std::move(options)) {}
 
@@ -28,22 +31,22 @@ int Application::Run() {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options_.logLevel, level);
     engine::Log::SetLevel(level);
-    engine::Random::InitState(
-        options_.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
+    engine::Random::InitState(options_.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
     engine::Time::Reset();
-    if (!SetUp())
-        return 1;
-
-    const bool ok = options_.headless ? (RunHeadless(), true) : RunWindowed();
+    if (!SetUp()) return 1;
+    const bool ok = options_.headless ? RunHeadless() : RunWindowed();
     TearDown();
     return ok ? 0 : 1;
 }
 
 bool Application::SetUp() {
-    dataDir_ = engine::DataFolder::Resolve(
-        options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt);
+    dataDir_ = engine::DataFolder::Resolve(options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir)
+                                                            : std::nullopt);
     engine::DataFolder::Set(dataDir_);
-    engine::Resources::SetRoot(options_.assetsDir.value_or(RINGBLADE_DEFAULT_ASSETS));
+    const std::filesystem::path assets = options_.assetsDir.value_or(RINGBLADE_DEFAULT_ASSETS);
+    engine::Resources::SetRoot(assets);
+    engine::SpriteAssets::SetRoot(assets);
+    engine::PhysicsLayers::LoadFile(assets / "Scene/Physics.json");
     settings_ = AppSettings::Load(dataDir_);
     ServiceEndpoints::Current() = embedded_.Resolve(settings_, dataDir_);
     if (!engine::PlayerPrefs::Open(dataDir_ / engine::PlayerPrefs::kFileName)) {
@@ -54,63 +57,47 @@ bool Application::SetUp() {
     return true;
 }
 
-void Application::TearDown() {
-    engine::PlayerPrefs::Close();
-}
+void Application::TearDown() { engine::PlayerPrefs::Close(); }
 
-void Application::RunHeadless() {
-    engine::Scene scene;
-    engine::FrameLoop loop(scene);
-    engine::BackgroundWork background;
-    loop.AddSystem(background);
-    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
-        loop.Frame(kHeadlessFrameDelta);
-    }
-    scene.BroadcastQuit();
+bool Application::RunHeadless() {
+    Session session(options_, nullptr, kHeadlessScreen);
+    if (!session.ok()) return false;
+    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) session.Frame(kHeadlessFrameDelta);
+    return !options_.screenshot || session.SaveScreenshot(*options_.screenshot);
 }
 
 bool Application::RunWindowed() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Log::Error("cannot start the video system: {}", SDL_GetError());
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        engine::Log::Error("cannot start SDL: {}", SDL_GetError());
         return false;
     }
-    SDL_Window* window = SDL_CreateWindow("Ringblade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                          720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        engine::Log::Error("cannot open the window: {}", SDL_GetError());
-        SDL_Quit();
-        return false;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    {
-        engine::Scene scene;
-        engine::FrameLoop loop(scene);
-        engine::BackgroundWork background;
-        loop.AddSystem(background);
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool running = true;
-        for (long frame = 0; running && (!options_.frames || frame < *options_.frames); ++frame) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT)
-                    running = false;
-            }
-            const Uint64 now = SDL_GetPerformanceCounter();
-            loop.Frame(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
-            last = now;
-            SDL_SetRenderDrawColor(renderer, 24, 28, 38, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        }
-        scene.BroadcastQuit();
-    }
-    if (renderer)
-        SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    const bool ok = RunWindowLoop();
     SDL_Quit();
-    return true;
+    return ok;
+}
+
+bool Application::RunWindowLoop() {
+    engine::Window::Settings settings;
+    settings.stateFile = dataDir_ / "window.json";
+    std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
+    if (!window) return false;
+    Session session(options_, window->sdl(), window->pixelSize());
+    if (!session.ok()) return false;
+    window->onEvent = [&session](const SDL_Event& e) { session.HandleEvent(e); };
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+        session.ui().SetScreenSize(glm::vec2(session.renderer().outputSize()));
+        session.ui().SetPointerScale(window->pixelDensity());
+        const glm::ivec2 size = window->size();
+        session.input().SetWindowSize(size.x, size.y);
+        window->PumpEvents();
+        if (window->quitRequested()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        session.Frame(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        last = now;
+    }
+    return !options_.screenshot || session.SaveScreenshot(*options_.screenshot);
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
-// Application: the `ringblade` program's run: sets up the engine, builds the scene and runs the frame
-// loop in a window or headless until the player quits or --frames runs out.
+// Application: the `ringblade` program's run: sets up the data folder, assets, settings, the service
+// addresses, the stored settings and the profile, then runs a Session in a window or headless until
+// the player quits or --frames runs out. With --screenshot the last frame is saved as PNG before
+// quitting (headless runs draw it with the software renderer).
 
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
@@ -25,7 +27,8 @@ class Application {
     bool SetUp();
     void TearDown();
     bool RunWindowed();
-    void RunHeadless();
+    bool RunWindowLoop();
+    bool RunHeadless();
 
     Options options_;
     std::filesystem::path dataDir_;

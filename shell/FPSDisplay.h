@@ -5,6 +5,9 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 
@@ -19,8 +22,12 @@ class FPSDisplay : public engine::Component {
     bool visible = false;
     void Toggle() { visible = !visible; }
 
+    /// Builds the overlay: a canvas above everything with the label in a box across the top.
+    static FPSDisplay& Create(engine::Scene& scene);
+
     void Update() override;
 
   private:
     float deltaTime_ = 0.0f;
+    engine::WeakRef<engine::Text> label_;
 };

@@ -61,7 +61,16 @@ void ParticleSystem2D::Emit(int count) {
 }
 
 void ParticleSystem2D::Update() {
-    const float dt = Time::DeltaTime();
+    Step(Time::DeltaTime());
+}
+
+void ParticleSystem2D::Simulate(float seconds, float step) {
+    step = std::max(step, 1e-3f);
+    for (float t = 0.0f; t < seconds; t += step)
+        Step(std::min(step, seconds - t));
+}
+
+void ParticleSystem2D::Step(float dt) {
     for (Particle& p : particles_) {
         p.age += dt;
         p.position += p.velocity * dt;

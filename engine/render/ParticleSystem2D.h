@@ -63,6 +63,9 @@ class ParticleSystem2D : public Component {
     /// Emits `count` particles now, playing or not (up to maxParticles alive).
     void Emit(int count);
 
+    /// Runs the simulation ahead by `seconds` in steps (fog that is already there when shown).
+    void Simulate(float seconds, float step = 0.05f);
+
     bool isEmitting() const { return emitting_; }
     std::size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -75,6 +78,7 @@ class ParticleSystem2D : public Component {
     void Draw(Renderer& renderer, const Camera2D& camera);
 
   private:
+    void Step(float dt);
     std::vector<Particle> particles_;
     bool emitting_ = false;
     float pending_ = 0.0f;

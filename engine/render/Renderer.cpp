@@ -104,9 +104,10 @@ Camera2D* Renderer::FindCamera() const {
 }
 
 void Renderer::OnRender() {
-    if (!renderer_) {
+    // Offscreen frames are only ever seen through Capture(), which draws them itself.
+    if (backend_ != Backend::Window) {
         if (Camera2D* cam = FindCamera())
-            cam->SetViewportSize(glm::vec2(nullSize_));
+            cam->SetViewportSize(glm::vec2(outputSize()));
         return;
     }
     DrawFrame();

@@ -3,7 +3,8 @@
 // renderables (sprites, world text) by sorting order then creation order, darkness overlays,
 // particle systems by sorting order, then screen layers (the UI). Three backends: a window, an
 // offscreen software surface (headless screenshots) and a null backend that draws nothing.
-// Capture()/SaveScreenshot() draw the scene as it stands and read the pixels back.
+// Capture()/SaveScreenshot() draw the scene as it stands and read the pixels back; the offscreen
+// backend draws only then, since nobody sees its other frames.
 // The drawing calls below are for components and screen layers; coordinates are output pixels.
 
 #include "engine/core/FrameLoop.h"

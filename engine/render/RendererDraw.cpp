@@ -166,6 +166,8 @@ void Renderer::DrawRadial(const Sprite* sprite, const QuadDraw& quad, float fill
         float rel = clockwise ? start - corner : corner - start;
         while (rel < 0.0f)
             rel += 360.0f;
+        while (rel >= 360.0f)
+            rel -= 360.0f;
         if (rel > 0.0f && rel < std::abs(sweep))
             corners.emplace_back(rel, OnSquare(corner));
     }

@@ -1,0 +1,92 @@
+#include "app/Session.h"
+
+#include "app/DemoScene.h"
+#include "app/GameScene.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputBindings.h"
+#include "engine/resources/Resources.h"
+#include "match/GameManager.h"
+#include "match/MatchServices.h"
+#include "net/ServiceEndpoints.h"
+#include "shell/FPSDisplay.h"
+
+namespace app {
+namespace {
+
+std::unique_ptr<engine::Renderer> CreateRenderer(engine::Scene& scene, const Options& options, SDL_Window* window,
+                                                 glm::ivec2 headlessSize) {
+    if (window) return engine::Renderer::CreateForWindow(scene, window);
+    // Only a screenshot needs pixels; otherwise nothing is drawn at all.
+    return options.screenshot ? engine::Renderer::CreateOffscreen(scene, headlessSize)
+                              : engine::Renderer::CreateNull(scene, headlessSize);
+}
+
+GameManager::GameMode ModeOf(const std::string& name) {
+    if (name == "teams") return GameManager::GameMode::Teams;
+    if (name == "tag") return GameManager::GameMode::Tag;
+    return GameManager::GameMode::FFA;
+}
+
+}  // namespace
+
+Session::Session(const Options& options, SDL_Window* window, glm::ivec2 headlessSize)
+    : options_(options),
+      audio_(engine::AudioOptions{window == nullptr, RINGBLADE_GENERATED_SOUNDS_DIR, 16}) {
+    renderer_ = CreateRenderer(scene_, options, window, headlessSize);
+    if (!renderer_) return;
+    ui_.SetScreenSize(glm::vec2(headlessSize));
+    renderer_->AddScreenLayer(ui_);
+    loop_.AddSystem(background_);
+    loop_.AddSystem(*renderer_);
+    input_.SetBindings(engine::InputBindings::LoadFile(engine::Resources::Root() / "Scene/Input.json"));
+    input_.pointer().onPointer.Subscribe([this](const engine::PointerEvent& e) { ui_.HandlePointer(e); });
+    input_.onToggleFrameStats.Subscribe([this] {
+        if (fps_) fps_->Toggle();
+    });
+    WireServices();
+    BuildContent();
+}
+
+Session::~Session() {
+    MatchServices::Get() = MatchServices{};
+    scene_.BroadcastQuit();
+}
+
+void Session::WireServices() {
+    AudioHooks& audio = MatchServices::Get().audio;
+    audio.playMusic = [this](const std::string& name) { audio_.PlayMusic(name); };
+    audio.playSound = [this](const std::string& name) { audio_.PlaySound(name); };
+    audio.stopMusic = [this] { audio_.StopMusic(); };
+}
+
+void Session::BuildContent() {
+    fps_ = &FPSDisplay::Create(scene_);
+    if (options_.demo) {
+        DemoScene::Build(scene_);
+        return;
+    }
+    gameManager_ = BuildGameScene(scene_).gameManager;
+    gameManager_->url = ServiceEndpoints::Current().probe;
+}
+
+void Session::HandleEvent(const SDL_Event& event) {
+    if (ui_.HandleTextEvent(event)) return;
+    input_.HandleEvent(event);
+}
+
+void Session::StartRequestedMatch() {
+    if (!options_.start || !gameManager_) return;
+    gameManager_->currentGameMode = ModeOf(*options_.start);
+    gameManager_->StartGame();
+}
+
+void Session::Frame(double realDelta) {
+    loop_.Frame(realDelta);
+    // The controller starts up during the first frame; a requested match begins right after it.
+    if (++frames_ == 1) StartRequestedMatch();
+    input_.BeginFrame();
+}
+
+bool Session::SaveScreenshot(const std::filesystem::path& file) { return renderer_->SaveScreenshot(file); }
+
+}  // namespace app

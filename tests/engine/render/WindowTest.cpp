@@ -1,0 +1,72 @@
+// The window on SDL's dummy video driver: remembered size, quit requests, F11 and the event hook.
+#include "engine/render/Window.h"
+#include "tests/support/RenderFixture.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy"); }
+    void TearDown() override { SDL_SetHint(SDL_HINT_VIDEODRIVER, ""); }
+
+    static SDL_Event Resized(const engine::Window& w, int width, int height) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(w.sdl());
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.data1 = width;
+        e.window.data2 = height;
+        return e;
+    }
+    testsupport::TempFolder temp;
+};
+
+TEST_F(WindowTest, ItOpensAtTheRememberedSizeAndRemembersTheNewOne) {
+    const auto file = temp.path() / "window.json";
+    ASSERT_TRUE((engine::WindowState{800, 600, false}.Save(file)));
+    {
+        engine::Window::Settings settings;
+        settings.stateFile = file;
+        settings.hidden = true;
+        auto window = engine::Window::Open(settings);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->size(), glm::ivec2(800, 600));
+        int seen = 0;
+        window->onEvent = [&](const SDL_Event&) { ++seen; };
+        window->HandleEvent(Resized(*window, 1024, 640));
+        EXPECT_EQ(window->state(), (engine::WindowState{1024, 640, false}));
+        EXPECT_EQ(seen, 1) << "every event reaches the hook";
+        EXPECT_FALSE(window->quitRequested());
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        window->HandleEvent(quit);
+        EXPECT_TRUE(window->quitRequested());
+    }
+    EXPECT_EQ(engine::WindowState::Load(file), (engine::WindowState{1024, 640, false}));
+}
+
+TEST_F(WindowTest, F11TogglesFullscreenAndTheFlagIsRemembered) {
+    engine::Window::Settings settings;
+    settings.stateFile = temp.path() / "window.json";
+    settings.hidden = true;
+    auto window = engine::Window::Open(settings);
+    ASSERT_NE(window, nullptr);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    window->HandleEvent(key);
+    EXPECT_EQ(window->state().fullscreen, window->fullscreen());
+    const bool after = window->fullscreen();
+    EXPECT_TRUE(after);
+    key.key.repeat = 1;
+    window->HandleEvent(key);
+    EXPECT_EQ(window->fullscreen(), after) << "a held key toggles once";
+    window->HandleEvent(Resized(*window, 3000, 2000));
+    EXPECT_NE(window->state().width, 3000) << "the fullscreen size is not the one remembered";
+    key.key.repeat = 0;
+    window->HandleEvent(key);
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_FALSE(window->state().fullscreen);
+}
+
+}  // namespace
