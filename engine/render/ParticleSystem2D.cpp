@@ -107,7 +107,8 @@ void ParticleSystem2D::Draw(Renderer& renderer, const Camera2D& camera) {
         QuadDraw q;
         q.dst = {at.x - side * 0.5f, at.y - side * 0.5f, side, side};
         q.pivot = {side * 0.5f, side * 0.5f};
-        q.angle = p.rotation;
+        // The default blob is round, so turning it would only cost time.
+        q.angle = sprite ? p.rotation : 0.0f;
         q.color = color;
         q.color.a *= AlphaAt(p);
         if (sprite) {

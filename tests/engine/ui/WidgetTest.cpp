@@ -94,6 +94,28 @@ TEST_F(ScrollTest, ContentMovedOrResizedOutOfRangeComesBackAndSmallContentRestsA
     EXPECT_EQ(scroll->normalizedPosition().x, 0.0f);
 }
 
+TEST_F(ScrollTest, AVerticalListScrollsUpAndDownAndRestsAtTheTop) {
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    content->SetAnchors({0.5f, 1}, {0.5f, 1});
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {400, 800};
+    content->SetAnchoredPosition({0, 0});
+    const auto top = [&] { return content->canvasRect().max.y - (960 + 100); };
+    Step(1);
+    EXPECT_NEAR(top(), 0, 1e-3);
+    EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-5) << "the top is 1";
+    Drag({0, 0}, {-50, 150});
+    EXPECT_NEAR(top(), 150, 1e-3);
+    EXPECT_NEAR(content->anchoredPosition().x, 0, 1e-5) << "horizontal movement is ignored";
+    Drag({0, 0}, {0, 2000});
+    EXPECT_NEAR(top(), 600, 1e-3) << "the bottom stops at the viewport's bottom edge";
+    EXPECT_NEAR(scroll->normalizedPosition().y, 0, 1e-5);
+    content->sizeDelta.y = 100;
+    Step(1);
+    EXPECT_NEAR(top(), 0, 1e-3) << "short content rests at the top";
+}
+
 class InputFieldTest : public uitest::UiFixture {
   protected:
     void SetUp() override {
