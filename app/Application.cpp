@@ -31,17 +31,19 @@ int Application::Run() {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options_.logLevel, level);
     engine::Log::SetLevel(level);
-    engine::Random::InitState(options_.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
+    engine::Random::InitState(
+        options_.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
     engine::Time::Reset();
-    if (!SetUp()) return 1;
+    if (!SetUp())
+        return 1;
     const bool ok = options_.headless ? RunHeadless() : RunWindowed();
     TearDown();
     return ok ? 0 : 1;
 }
 
 bool Application::SetUp() {
-    dataDir_ = engine::DataFolder::Resolve(options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir)
-                                                            : std::nullopt);
+    dataDir_ = engine::DataFolder::Resolve(
+        options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt);
     engine::DataFolder::Set(dataDir_);
     const std::filesystem::path assets = options_.assetsDir.value_or(RINGBLADE_DEFAULT_ASSETS);
     engine::Resources::SetRoot(assets);
@@ -57,12 +59,16 @@ bool Application::SetUp() {
     return true;
 }
 
-void Application::TearDown() { engine::PlayerPrefs::Close(); }
+void Application::TearDown() {
+    engine::PlayerPrefs::Close();
+}
 
 bool Application::RunHeadless() {
     Session session(options_, nullptr, kHeadlessScreen);
-    if (!session.ok()) return false;
-    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) session.Frame(kHeadlessFrameDelta);
+    if (!session.ok())
+        return false;
+    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame)
+        session.Frame(kHeadlessFrameDelta);
     return !options_.screenshot || session.SaveScreenshot(*options_.screenshot);
 }
 
@@ -80,9 +86,11 @@ bool Application::RunWindowLoop() {
     engine::Window::Settings settings;
     settings.stateFile = dataDir_ / "window.json";
     std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
-    if (!window) return false;
+    if (!window)
+        return false;
     Session session(options_, window->sdl(), window->pixelSize());
-    if (!session.ok()) return false;
+    if (!session.ok())
+        return false;
     window->onEvent = [&session](const SDL_Event& e) { session.HandleEvent(e); };
 
     Uint64 last = SDL_GetPerformanceCounter();
@@ -92,7 +100,8 @@ bool Application::RunWindowLoop() {
         const glm::ivec2 size = window->size();
         session.input().SetWindowSize(size.x, size.y);
         window->PumpEvents();
-        if (window->quitRequested()) break;
+        if (window->quitRequested())
+            break;
         const Uint64 now = SDL_GetPerformanceCounter();
         session.Frame(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;

@@ -4,6 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/DarknessOverlay.h"
 #include "engine/render/ParticleSystem2D.h"
@@ -202,6 +206,68 @@ Image& AddImage(GameObject& o, const std::string& image, Color color = {1, 1, 1,
     return img;
 }
 
+// Bounces its body off whatever it hits, keeping its speed: the demo's bodies never settle.
+class Bouncer : public Component {
+  public:
+    explicit Bouncer(float speed) : speed_(speed) {}
+    void OnCollisionEnter2D(const Collision2D& hit) override {
+        auto* body = gameObject().GetComponent<Rigidbody2D>();
+        if (!body || hit.contacts.empty())
+            return;
+        const glm::vec2 n = hit.contacts.front().normal;
+        glm::vec2 v = body->velocity();
+        v = v - 2.0f * glm::dot(v, n) * n;
+        if (glm::length(v) < 1e-3f)
+            v = n;
+        body->SetVelocity(glm::normalize(v) * speed_);
+    }
+
+  private:
+    float speed_;
+};
+
+// A walled box on the left with balls and crates knocking into each other.
+void BuildBodies(Demo& d) {
+    constexpr glm::vec2 kCenter{-4.5f, 0.0f};
+    constexpr glm::vec2 kHalf{1.9f, 3.0f};
+    constexpr float kWall = 0.2f;
+    GameObject& box = d.scene.CreateObject("PhysicsBox");
+    box.transform().SetPosition({kCenter.x, kCenter.y, 0});
+    const struct {
+        glm::vec2 at, size;
+    } walls[] = {{{-kHalf.x, 0}, {kWall, kHalf.y * 2}},
+                 {{kHalf.x, 0}, {kWall, kHalf.y * 2}},
+                 {{0, -kHalf.y}, {kHalf.x * 2, kWall}},
+                 {{0, kHalf.y}, {kHalf.x * 2, kWall}}};
+    for (const auto& w : walls) {
+        SpriteRenderer& r = AddSprite(d, "Wall", "", {w.at.x, w.at.y, 0}, w.size, 5, &box);
+        r.color = {0.55f, 0.62f, 0.75f, 1};
+        r.gameObject().AddComponent<Rigidbody2D>(RigidbodyType2D::Static);
+        r.gameObject().AddComponent<BoxCollider2D>(w.size);
+    }
+    const char* images[] = {"Demo/pellet", "Demo/hero", "Demo/pellet", "", "Demo/pellet", ""};
+    for (int i = 0; i < 6; ++i) {
+        const bool crate = images[i][0] == 0;
+        const glm::vec2 at = kCenter + glm::vec2((i % 2) * 1.6f - 0.8f, (i / 2) * 1.8f - 1.8f);
+        SpriteRenderer& r = AddSprite(d, crate ? "Crate" : "Ball", images[i], {at.x, at.y, 0},
+                                      glm::vec2(crate ? 0.6f : 0.7f), 6);
+        if (crate)
+            r.color = {0.95f, 0.7f, 0.35f, 1};
+        GameObject& o = r.gameObject();
+        auto& body = o.AddComponent<Rigidbody2D>();
+        body.SetFreezeRotation(!crate);
+        if (crate) {
+            o.AddComponent<BoxCollider2D>(glm::vec2(0.6f));
+        } else {
+            o.AddComponent<CircleCollider2D>(0.35f);
+        }
+        const float angle = Random::Range(0.0f, 2.0f * kPi);
+        constexpr float kSpeed = 3.0f;
+        body.SetVelocity(glm::vec2(std::cos(angle), std::sin(angle)) * kSpeed);
+        o.AddComponent<Bouncer>(kSpeed);
+    }
+}
+
 void SetStatus(Demo& d, const std::string& text) {
     if (d.status)
         d.status->text = text;
@@ -385,6 +451,7 @@ void DemoScene::Build(engine::Scene& scene) {
     };
     Demo& d = holder.AddComponent<DemoState>(scene).demo;
     BuildWorld(d);
+    BuildBodies(d);
     BuildPanel(d);
     BuildBanner(d);
     Log::Info("demo scene built");

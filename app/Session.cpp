@@ -13,27 +13,30 @@
 namespace app {
 namespace {
 
-std::unique_ptr<engine::Renderer> CreateRenderer(engine::Scene& scene, const Options& options, SDL_Window* window,
-                                                 glm::ivec2 headlessSize) {
-    if (window) return engine::Renderer::CreateForWindow(scene, window);
+std::unique_ptr<engine::Renderer> CreateRenderer(engine::Scene& scene, const Options& options,
+                                                 SDL_Window* window, glm::ivec2 headlessSize) {
+    if (window)
+        return engine::Renderer::CreateForWindow(scene, window);
     // Only a screenshot needs pixels; otherwise nothing is drawn at all.
     return options.screenshot ? engine::Renderer::CreateOffscreen(scene, headlessSize)
                               : engine::Renderer::CreateNull(scene, headlessSize);
 }
 
 GameManager::GameMode ModeOf(const std::string& name) {
-    if (name == "teams") return GameManager::GameMode::Teams;
-    if (name == "tag") return GameManager::GameMode::Tag;
+    if (name == "teams")
+        return GameManager::GameMode::Teams;
+    if (name == "tag")
+        return GameManager::GameMode::Tag;
     return GameManager::GameMode::FFA;
 }
 
 }  // namespace
 
 Session::Session(const Options& options, SDL_Window* window, glm::ivec2 headlessSize)
-    : options_(options),
-      audio_(engine::AudioOptions{window == nullptr, RINGBLADE_GENERATED_SOUNDS_DIR, 16}) {
+    : options_(options), audio_(engine::AudioOptions{window == nullptr, RINGBLADE_GENERATED_SOUNDS_DIR, 16}) {
     renderer_ = CreateRenderer(scene_, options, window, headlessSize);
-    if (!renderer_) return;
+    if (!renderer_)
+        return;
     ui_.SetScreenSize(glm::vec2(headlessSize));
     renderer_->AddScreenLayer(ui_);
     loop_.AddSystem(background_);
@@ -41,7 +44,8 @@ Session::Session(const Options& options, SDL_Window* window, glm::ivec2 headless
     input_.SetBindings(engine::InputBindings::LoadFile(engine::Resources::Root() / "Scene/Input.json"));
     input_.pointer().onPointer.Subscribe([this](const engine::PointerEvent& e) { ui_.HandlePointer(e); });
     input_.onToggleFrameStats.Subscribe([this] {
-        if (fps_) fps_->Toggle();
+        if (fps_)
+            fps_->Toggle();
     });
     WireServices();
     BuildContent();
@@ -70,12 +74,14 @@ void Session::BuildContent() {
 }
 
 void Session::HandleEvent(const SDL_Event& event) {
-    if (ui_.HandleTextEvent(event)) return;
+    if (ui_.HandleTextEvent(event))
+        return;
     input_.HandleEvent(event);
 }
 
 void Session::StartRequestedMatch() {
-    if (!options_.start || !gameManager_) return;
+    if (!options_.start || !gameManager_)
+        return;
     gameManager_->currentGameMode = ModeOf(*options_.start);
     gameManager_->StartGame();
 }
@@ -83,10 +89,13 @@ void Session::StartRequestedMatch() {
 void Session::Frame(double realDelta) {
     loop_.Frame(realDelta);
     // The controller starts up during the first frame; a requested match begins right after it.
-    if (++frames_ == 1) StartRequestedMatch();
+    if (++frames_ == 1)
+        StartRequestedMatch();
     input_.BeginFrame();
 }
 
-bool Session::SaveScreenshot(const std::filesystem::path& file) { return renderer_->SaveScreenshot(file); }
+bool Session::SaveScreenshot(const std::filesystem::path& file) {
+    return renderer_->SaveScreenshot(file);
+}
 
 }  // namespace app

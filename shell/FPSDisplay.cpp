@@ -27,14 +27,18 @@ FPSDisplay& FPSDisplay::Create(engine::Scene& scene) {
     return display;
 }
 
-void FPSDisplay::Tick(float unscaledDeltaTime) { deltaTime_ += (unscaledDeltaTime - deltaTime_) * 0.1f; }
+void FPSDisplay::Tick(float unscaledDeltaTime) {
+    deltaTime_ += (unscaledDeltaTime - deltaTime_) * 0.1f;
+}
 
 void FPSDisplay::Update() {
     Tick(engine::Time::UnscaledDeltaTime());
     engine::Text* text = label_.Get();
-    if (!text) return;
+    if (!text)
+        return;
     text->gameObject().SetActive(visible);
-    if (!visible) return;
+    if (!visible)
+        return;
     text->text = Label();
     text->color = LabelColor();
     // 6 % of the screen's height, in the canvas's own units.
@@ -49,8 +53,11 @@ std::string FPSDisplay::Label() const {
 
 engine::Color FPSDisplay::LabelColor() const {
     const float fps = deltaTime_ > 0.0f ? 1.0f / deltaTime_ : 0.0f;
-    if (fps >= 60.0f) return {0.0f, 1.0f, 0.0f, 1.0f};
-    if (fps >= 50.0f) return {0.949f, 1.0f, 0.0f, 1.0f};
-    if (fps >= 30.0f) return {1.0f, 0.647f, 0.0f, 1.0f};
+    if (fps >= 60.0f)
+        return {0.0f, 1.0f, 0.0f, 1.0f};
+    if (fps >= 50.0f)
+        return {0.949f, 1.0f, 0.0f, 1.0f};
+    if (fps >= 30.0f)
+        return {1.0f, 0.647f, 0.0f, 1.0f};
     return {1.0f, 0.0f, 0.0f, 1.0f};
 }
