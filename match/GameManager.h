@@ -24,6 +24,8 @@ class Camera2D;
 class WebRequest;
 }  // namespace engine
 
+class FollowCamera;
+
 class GameManager : public engine::Component {
   public:
     enum class GameMode { FFA = 0, Teams = 1, Tag = 2, Last = 3 };
@@ -69,6 +71,8 @@ class GameManager : public engine::Component {
     engine::WeakRef<engine::GameObject> knivesParent;
     std::vector<engine::WeakRef<engine::GameObject>> Walls;  // left, right, bottom, top
     engine::WeakRef<engine::Camera2D> virtualCamera;
+    /// The follow camera; its target is the human.
+    engine::WeakRef<FollowCamera> camera;
 
     // Run-time state.
     GameMode lastGameMode = GameMode::Last;

@@ -76,6 +76,30 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
 
     /// This character's pool of experience food it drops on death.
     std::vector<engine::WeakRef<engine::GameObject>> myXpFoods;
+    /// The pellet being swallowed, if any.
+    engine::WeakRef<engine::GameObject> eatingFoodTarget;
+
+    // Contacts (PlayerContacts.cpp): food, experience food, hearts and pick-ups are eaten on touch.
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+    // Movement (PlayerMovement.cpp). Directions are 3D with x across and z up the screen.
+    void Move(const glm::vec3& inputVector);
+    void AddMoveSpeed(engine::GameObject* imgCDfill);
+    void ReSetSpeedAddParam();
+    void SetFrozenMove();
+    void SetAreaForzen();
+    void CloseAreaForzen();
+    static float GetAngle2DFloat(const glm::vec3& v);
+    static glm::quat GetFireAngle2DQuaternion(const glm::vec3& v);
+    static glm::quat GetRealAngle2DQuanterion(const glm::vec3& v);
+    glm::vec3 moveDir{0.0f};
+    float runSpeed = 0.0f;
+    static constexpr float SpeedFact = 3.0f;
+    static constexpr float SpeedFrozenFact = 0.6f;
+    int ltdSpeedId = 0;
+    int ltidFrozenSet = 0;
+    float diff_angle = 0.0f;
 
     // Health.
     int currentHealth() const { return _currentHealth; }
