@@ -10,12 +10,18 @@
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "match/CharacterTemplates.h"
 #include "match/GameDataPotint.h"
 #include "match/GameManager.h"
+#include "match/MatchServices.h"
 #include "match/PlayerController.h"
+#include "match/VirtualJoystick.h"
 #include "shell/UpdateManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -50,6 +56,25 @@ void BuildFloor(engine::Scene& scene, glm::vec2 rangeX, glm::vec2 rangeY) {
     }
 }
 
+// Draws a wall as a grid of stone blocks of about its thickness (at most 2 units).
+void DrawBlocks(engine::Scene& scene, engine::GameObject& wall, glm::vec2 size) {
+    const float block = std::min(2.0f, std::min(size.x, size.y));
+    const int cols = std::max(1, static_cast<int>(std::ceil(size.x / block)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(size.y / block)));
+    const glm::vec2 cell{size.x / static_cast<float>(cols), size.y / static_cast<float>(rows)};
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            engine::GameObject& piece = scene.CreateObject("block", &wall);
+            piece.transform().SetLocalPosition({-size.x / 2 + cell.x * (static_cast<float>(c) + 0.5f),
+                                                -size.y / 2 + cell.y * (static_cast<float>(r) + 0.5f), 0.0f});
+            auto& sprite = piece.AddComponent<engine::SpriteRenderer>();
+            sprite.sprite = engine::SpriteAssets::Get("Arena/wall");
+            sprite.size = cell;
+            sprite.sortingOrder = CharacterTemplates::kWallOrder;
+        }
+    }
+}
+
 engine::GameObject& BuildWall(engine::Scene& scene, engine::GameObject& parent, const char* name,
                               glm::vec2 size) {
     engine::GameObject& wall = scene.CreateObject(name, &parent);
@@ -57,21 +82,42 @@ engine::GameObject& BuildWall(engine::Scene& scene, engine::GameObject& parent, 
     wall.SetLayer(engine::LayerMask::NameToLayer("Wall"));
     wall.AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
     wall.AddComponent<engine::BoxCollider2D>(size);
-    // The wall is drawn as a row of blocks along its length.
-    const bool horizontal = size.x > size.y;
-    const float length = horizontal ? size.x : size.y;
-    const float thick = horizontal ? size.y : size.x;
-    const int blocks = static_cast<int>(std::ceil(length / thick));
-    for (int i = 0; i < blocks; ++i) {
-        engine::GameObject& block = scene.CreateObject("block", &wall);
-        const float along = -length / 2 + thick * (static_cast<float>(i) + 0.5f);
-        block.transform().SetLocalPosition(horizontal ? glm::vec3(along, 0, 0) : glm::vec3(0, along, 0));
-        auto& r = block.AddComponent<engine::SpriteRenderer>();
-        r.sprite = engine::SpriteAssets::Get("Arena/wall");
-        r.size = glm::vec2(thick, thick);
-        r.sortingOrder = CharacterTemplates::kWallOrder;
-    }
+    DrawBlocks(scene, wall, size);
     return wall;
+}
+
+// An obstacle: a trigger the characters are pushed out of by its nearest edge.
+void BuildWallArea(engine::Scene& scene, engine::GameObject& parent, const std::vector<float>& area) {
+    if (area.size() < 4)
+        return;
+    engine::GameObject& wall = scene.CreateObject("wall_area", &parent);
+    wall.SetTag("wall_area");
+    wall.SetLayer(engine::LayerMask::NameToLayer("Wall"));
+    wall.transform().SetLocalPosition({area[0], area[1], 0.0f});
+    wall.AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
+    wall.AddComponent<engine::BoxCollider2D>(glm::vec2(area[2], area[3])).SetIsTrigger(true);
+    DrawBlocks(scene, wall, {area[2], area[3]});
+}
+
+// The on-screen stick over the lower left of the screen, shown while a match runs.
+engine::GameObject& BuildControls(engine::Scene& scene) {
+    engine::Canvas& canvas = engine::Canvas::Create(scene, "Controls", 10);
+    engine::RectTransform& area = engine::RectTransform::Create(scene, "JoystickArea", &canvas.gameObject());
+    area.anchorMin = {0.0f, 0.0f};
+    area.anchorMax = {0.5f, 0.6f};
+    area.sizeDelta = {0.0f, 0.0f};
+    area.gameObject().AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0};
+    engine::RectTransform& base = engine::RectTransform::Create(scene, "bg", &area.gameObject());
+    base.sizeDelta = {320.0f, 320.0f};
+    base.gameObject().AddComponent<engine::Image>().sprite = engine::SpriteAssets::Get("UI/joystick_base");
+    engine::RectTransform& knob = engine::RectTransform::Create(scene, "knob", &base.gameObject());
+    knob.sizeDelta = {150.0f, 150.0f};
+    knob.gameObject().AddComponent<engine::Image>().sprite = engine::SpriteAssets::Get("UI/joystick_knob");
+    auto& stick = area.gameObject().AddComponent<VirtualJoystick>();
+    stick.bgImg = &base;
+    stick.jsImg = &knob;
+    canvas.gameObject().SetActive(false);
+    return canvas.gameObject();
 }
 
 }  // namespace
@@ -93,6 +139,8 @@ GameSceneObjects BuildGameScene(engine::Scene& scene) {
     const float t = settings.wallThickness;
     const float width = rangeX.y - rangeX.x + 2 * t;
     const float height = rangeY.y - rangeY.x + 2 * t;
+    for (const auto& area : settings.wallAreas)
+        BuildWallArea(scene, walls, area);
     std::vector<engine::GameObject*> wallObjects{
         &BuildWall(scene, walls, "WallLeft", {t, height}), &BuildWall(scene, walls, "WallRight", {t, height}),
         &BuildWall(scene, walls, "WallBottom", {width, t}), &BuildWall(scene, walls, "WallTop", {width, t})};
@@ -118,6 +166,16 @@ GameSceneObjects BuildGameScene(engine::Scene& scene) {
     const CharacterSettings character = settings.character;
     gm.playerTemplate = [character](engine::Scene& s) -> engine::GameObject& {
         return CharacterTemplates::BuildCharacter(s, character);
+    };
+    // Until the in-match interface takes them over, the controls show while a match runs.
+    engine::WeakRef<engine::GameObject> controls = &BuildControls(scene);
+    MatchServices::Get().hud.show = [controls] {
+        if (engine::GameObject* c = controls.Get())
+            c->SetActive(true);
+    };
+    MatchServices::Get().hud.hide = [controls] {
+        if (engine::GameObject* c = controls.Get())
+            c->SetActive(false);
     };
     return {&gm};
 }

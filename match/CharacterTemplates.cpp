@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "match/PlayerController.h"
+#include "match/PlayerMove.h"
 #include "match/SkinCtrl.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/PlaySkillManager.h"
@@ -88,6 +89,7 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, const CharacterSettings
     for (const char* fx : {"fxDizzy", "fxSpeedAdd", "light2D"})
         Child(scene, root, fx).SetActive(false);
     auto& player = root.AddComponent<PlayerController>(settings);
+    root.AddComponent<PlayerMove>();
     player.skillManager = &root.AddComponent<PlaySkillManager>();
     return root;
 }

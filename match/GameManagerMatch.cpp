@@ -140,6 +140,7 @@ void GameManager::EndGame(int lastScore, int /*totalKills*/, float timeAlive,
     } else {
         // Without the in-match interface the way back to the menu is the controller's own.
         SetCurrentGameState(GameState::Menu);
+        CallHook(services.hud.hide);
         CallHook(services.menu.show);
         CallHook(services.menu.initialize);
     }

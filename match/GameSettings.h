@@ -50,6 +50,8 @@ struct GameSettings {
     std::vector<std::string> menuMusic{"MenuMusic"};
     std::vector<std::string> killSounds{"Kill1", "Kill2", "Kill3", "Kill4", "Kill5"};
     std::string levelUpSound = "Upgrade";
+    /// Obstacles inside the arena: (x, y, width, height) each; characters are pushed out of them.
+    std::vector<std::vector<float>> wallAreas;
     CharacterSettings character;
     std::vector<SkinTemplateSettings> skins;
     std::vector<WeaponTemplateSettings> weapons;

@@ -4,6 +4,10 @@
 // services, country lookup). Each feature fills its hooks when it starts; a hook left empty does
 // nothing, so the match runs on its own and never depends on a feature answering.
 
+namespace engine {
+class Image;
+}
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +23,8 @@ struct HudHooks {
     std::function<void(const std::string& victim)> showKill;
     /// The human survived a hit: the red flash.
     std::function<void()> damaged;
+    /// The speed button's cool-down fill, or null.
+    std::function<engine::Image*()> speedCDfill;
     /// The human's leave finished: the pause button may be used again.
     std::function<void()> pauseUsable;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -35,6 +36,12 @@ void PlayerController::Awake() {
 void PlayerController::ApplyBodyScale() {
     if (engine::GameObject* body = Part("character")) {
         body->transform().SetLocalScale({currentPlayerSize, currentPlayerSize, 1.0f});
+    }
+    // The body's circle grows with it, so bigger characters are hit and eat over their whole size.
+    if (auto* circle = gameObject().GetComponent<engine::CircleCollider2D>()) {
+        const float radius = settings_.bodyRadius * currentPlayerSize;
+        if (circle->radius() != radius)
+            circle->SetRadius(radius);
     }
 }
 
@@ -80,10 +87,10 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
     if (isMainMenuUse)
         killCounter = 0;
     // 5. Boost reset, hearts, hand, body image, stats and ring.
-    isSpeedUsing = false;
+    scene().tweens().Cancel(ltidFrozenSet);
+    CancelInvoke("FrozenOff");
     isBeForzenNow = false;
-    addSpeedFact = 1.8f;
-    speedMult = 1.0f;
+    ReSetSpeedAddParam();
     SetCurrentHealth(Singleton<AttributesManager>::Instance().HealthCap());
     if (engine::GameObject* hand = handTransform())
         hand->SetActive(true);

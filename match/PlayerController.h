@@ -25,6 +25,7 @@ class Rigidbody2D;
 class Collider2D;
 class SpriteRenderer;
 class TextMesh;
+class Image;
 }  // namespace engine
 
 class AiController;
@@ -85,13 +86,13 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
 
     // Movement (PlayerMovement.cpp). Directions are 3D with x across and z up the screen.
     void Move(const glm::vec3& inputVector);
-    void AddMoveSpeed(engine::GameObject* imgCDfill);
+    void AddMoveSpeed(engine::Image* imgCDfill);
     void ReSetSpeedAddParam();
     void SetFrozenMove();
     void SetAreaForzen();
     void CloseAreaForzen();
     static float GetAngle2DFloat(const glm::vec3& v);
-    static glm::quat GetFireAngle2DQuaternion(const glm::vec3& v);
+    glm::quat GetFireAngle2DQuaternion(const glm::vec3& v);
     static glm::quat GetRealAngle2DQuanterion(const glm::vec3& v);
     glm::vec3 moveDir{0.0f};
     float runSpeed = 0.0f;
@@ -176,6 +177,8 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     void Awake() override;
 
   private:
+    void ApplySpeedFill(float fill, float alpha);
+    void EndFreeze();
     engine::Routine DeathAnimation(bool isExit);
     engine::Routine ScaleColorAnimation();
     bool deathScaleDone_ = false;

@@ -3,3 +3,5 @@
 void AiController::Initialize() {}
 
 void AiController::UpdateState() {}
+
+void AiController::ChangePositionFirst() {}

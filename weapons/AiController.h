@@ -20,4 +20,6 @@ class AiController : public engine::Component {
     void Initialize();
     /// One frame of the current behaviour state.
     void UpdateState();
+    /// The bot ran into a wall or the arena's edge: a patrolling bot turns its direction around.
+    void ChangePositionFirst();
 };

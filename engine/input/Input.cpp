@@ -17,8 +17,22 @@ glm::vec2 ClampLength(glm::vec2 v) {
 
 }  // namespace
 
-Input::Input(InputBindings bindings) : bindings_(std::move(bindings)) {
+namespace {
+Input* gCurrentInput = nullptr;
+}
+
+Input::Input(InputBindings bindings) : bindings_(std::move(bindings)), previous_(gCurrentInput) {
     gamepads_.SetTriggerThreshold(bindings_.triggerThreshold);
+    gCurrentInput = this;
+}
+
+Input::~Input() {
+    if (gCurrentInput == this)
+        gCurrentInput = previous_;
+}
+
+Input* Input::Current() {
+    return gCurrentInput;
 }
 
 void Input::SetBindings(InputBindings bindings) {

@@ -24,6 +24,12 @@ namespace engine {
 class Input {
   public:
     explicit Input(InputBindings bindings = InputBindings::Defaults());
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    /// The input system the running game reads (the most recently created one still alive), or null.
+    static Input* Current();
 
     void SetBindings(InputBindings bindings);
     const InputBindings& Bindings() const { return bindings_; }
@@ -81,6 +87,7 @@ class Input {
     bool virtualSteerActive_ = false;
     bool virtualAimActive_ = false;
     bool quitRequested_ = false;
+    Input* previous_ = nullptr;
 };
 
 }  // namespace engine
