@@ -1,7 +1,7 @@
 #include "profile/DESEncoder.h"
 
 #include "engine/core/Log.h"
-#include "profile/Base64.h"
+#include "engine/platform/Base64.h"
 
 #include <array>
 #include <exception>
@@ -72,7 +72,7 @@ const DesCbc::Block DESEncoder::Keys = kBuildIv;
 std::string DESEncoder::Encrypt(std::string_view encryptString) {
     try {
         const std::vector<std::uint8_t> cipher = DesCbc::Encrypt(Key, Keys, Bytes(encryptString));
-        return Base64::Encode(Base64::Encode(cipher));
+        return engine::Base64::Encode(engine::Base64::Encode(cipher));
     } catch (const std::exception& e) {
         engine::Log::Error("Enciphering a stored value failed: {}", e.what());
         return std::string(kEncryptFailed);
@@ -81,10 +81,10 @@ std::string DESEncoder::Encrypt(std::string_view encryptString) {
 
 std::string DESEncoder::Decrypt(std::string_view decryptString) {
     try {
-        const auto outer = Base64::Decode(decryptString);
+        const auto outer = engine::Base64::Decode(decryptString);
         if (!outer)
             return std::string(kDecryptFailed);
-        const auto inner = Base64::Decode(Text(*outer));
+        const auto inner = engine::Base64::Decode(Text(*outer));
         if (!inner)
             return std::string(kDecryptFailed);
         const auto plain = DesCbc::Decrypt(Key, Keys, *inner);

@@ -91,40 +91,36 @@ TweenRef TweenManager::Value(GameObject* target, glm::vec4 from, glm::vec4 to, f
     return Add(std::move(t));
 }
 
-TweenRef TweenManager::Move(GameObject& target, glm::vec3 to, float duration) {
+TweenRef TweenManager::TransformTween(GameObject& target, glm::vec3 to, float duration,
+                                      glm::vec3 (*get)(const Transform&),
+                                      void (*set)(Transform&, glm::vec3)) {
     auto t = std::make_unique<Tween>();
     t->target = &target;
     t->hasTarget = true;
     t->to = glm::vec4(to, 0);
     t->duration = duration;
     WeakRef<GameObject> weak = &target;
-    t->capture = [weak] { return glm::vec4(weak->transform().position(), 0); };
-    t->apply = [weak](glm::vec4 v) { weak->transform().SetPosition(glm::vec3(v)); };
+    t->capture = [weak, get] { return glm::vec4(get(weak->transform()), 0); };
+    t->apply = [weak, set](glm::vec4 v) { set(weak->transform(), glm::vec3(v)); };
     return Add(std::move(t));
+}
+
+TweenRef TweenManager::Move(GameObject& target, glm::vec3 to, float duration) {
+    return TransformTween(
+        target, to, duration, [](const Transform& t) { return t.position(); },
+        [](Transform& t, glm::vec3 v) { t.SetPosition(v); });
 }
 
 TweenRef TweenManager::MoveLocal(GameObject& target, glm::vec3 to, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->target = &target;
-    t->hasTarget = true;
-    t->to = glm::vec4(to, 0);
-    t->duration = duration;
-    WeakRef<GameObject> weak = &target;
-    t->capture = [weak] { return glm::vec4(weak->transform().localPosition(), 0); };
-    t->apply = [weak](glm::vec4 v) { weak->transform().SetLocalPosition(glm::vec3(v)); };
-    return Add(std::move(t));
+    return TransformTween(
+        target, to, duration, [](const Transform& t) { return t.localPosition(); },
+        [](Transform& t, glm::vec3 v) { t.SetLocalPosition(v); });
 }
 
 TweenRef TweenManager::Scale(GameObject& target, glm::vec3 to, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->target = &target;
-    t->hasTarget = true;
-    t->to = glm::vec4(to, 0);
-    t->duration = duration;
-    WeakRef<GameObject> weak = &target;
-    t->capture = [weak] { return glm::vec4(weak->transform().localScale(), 0); };
-    t->apply = [weak](glm::vec4 v) { weak->transform().SetLocalScale(glm::vec3(v)); };
-    return Add(std::move(t));
+    return TransformTween(
+        target, to, duration, [](const Transform& t) { return t.localScale(); },
+        [](Transform& t, glm::vec3 v) { t.SetLocalScale(v); });
 }
 
 TweenRef TweenManager::Alpha(GameObject& target, float to, float duration) {

@@ -16,6 +16,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 class TweenManager;
 
 /// Implemented by anything whose alpha a tween can drive (sprites, images, canvas groups).
@@ -83,6 +84,8 @@ class TweenManager {
     Tween* Find(int id);
     const Tween* Find(int id) const;
     TweenRef Add(std::unique_ptr<Tween> tween);
+    TweenRef TransformTween(GameObject& target, glm::vec3 to, float duration,
+                            glm::vec3 (*get)(const Transform&), void (*set)(Transform&, glm::vec3));
     void Step(Tween& t);
 
     std::vector<std::unique_ptr<Tween>> tweens_;

@@ -1,11 +1,12 @@
 #include "engine/storage/SecurePrefs.h"
 
+#include "engine/platform/Base64.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/SystemRandom.h"
 #include "engine/storage/PlayerPrefs.h"
 
 #include <nettle/aes.h>
-#include <nettle/base64.h>
 #include <nettle/gcm.h>
 #include <nettle/memops.h>
 #include <nettle/pbkdf2.h>
@@ -48,25 +49,6 @@ const std::uint8_t* AsBytes(std::string_view text) {
     return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
-std::string EncodeBase64(const Bytes& data) {
-    std::string out(BASE64_ENCODE_RAW_LENGTH(data.size()), '\0');
-    base64_encode_raw(out.data(), data.size(), data.data());
-    return out;
-}
-
-std::optional<Bytes> DecodeBase64(std::string_view text) {
-    Bytes out(BASE64_DECODE_LENGTH(text.size()));
-    base64_decode_ctx ctx;
-    base64_decode_init(&ctx);
-    std::size_t length = out.size();
-    if (base64_decode_update(&ctx, &length, out.data(), text.size(), text.data()) != 1)
-        return std::nullopt;
-    if (base64_decode_final(&ctx) != 1)
-        return std::nullopt;
-    out.resize(length);
-    return out;
-}
-
 // The key name is the associated data, so a value copied under another key fails to open.
 std::optional<std::string> Seal(const std::array<std::uint8_t, AES256_KEY_SIZE>& key, std::string_view name,
                                 std::string_view plain) {
@@ -82,12 +64,12 @@ std::optional<std::string> Seal(const std::array<std::uint8_t, AES256_KEY_SIZE>&
     gcm_aes256_encrypt(&ctx, plain.size(), nonce + kNonceSize, AsBytes(plain));
     gcm_aes256_digest(&ctx, kTagSize, nonce + kNonceSize + plain.size());
     explicit_bzero(&ctx, sizeof ctx);
-    return EncodeBase64(sealed);
+    return Base64::Encode(sealed);
 }
 
 std::optional<std::string> Open(const std::array<std::uint8_t, AES256_KEY_SIZE>& key, std::string_view name,
                                 std::string_view stored) {
-    const auto sealed = DecodeBase64(stored);
+    const auto sealed = Base64::Decode(stored);
     if (!sealed || sealed->size() < kOverhead || (*sealed)[0] != kFormatVersion)
         return std::nullopt;
     const std::uint8_t* nonce = sealed->data() + 1;

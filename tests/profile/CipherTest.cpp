@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "profile/Base64.h"
+#include "engine/platform/Base64.h"
 #include "profile/DESEncoder.h"
 #include "profile/DesCbc.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Zanth::Helper::Base64;
+using engine::Base64;
 using Zanth::Helper::DesCbc;
 using Zanth::Helper::DESEncoder;
 
@@ -85,14 +85,14 @@ TEST(Base64Test, Rfc4648Vectors) {
                  {"fooba", "Zm9vYmE="},
                  {"foobar", "Zm9vYmFy"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(Base64::Encode(std::string_view(c.plain)), c.encoded);
-        EXPECT_EQ(Base64::Decode(c.encoded), Bytes(c.plain)) << c.encoded;
+        EXPECT_EQ(engine::Base64::Encode(std::string_view(c.plain)), c.encoded);
+        EXPECT_EQ(engine::Base64::Decode(c.encoded), Bytes(c.plain)) << c.encoded;
     }
 }
 
 TEST(Base64Test, DecodeRefusesWhatIsNotBase64) {
     for (const char* text : {"Zg", "Zg=", "Z", "Zm9v!", "Zm9v YmFy?", "é", "Zg==Zg", "===="})
-        EXPECT_FALSE(Base64::Decode(text).has_value()) << text;
+        EXPECT_FALSE(engine::Base64::Decode(text).has_value()) << text;
 }
 
 TEST(DESEncoderTest, RoundTripsAnyText) {
@@ -106,9 +106,9 @@ TEST(DESEncoderTest, RoundTripsAnyText) {
         const std::string stored = DESEncoder::Encrypt(text);
         EXPECT_NE(stored, DESEncoder::kEncryptFailed);
         // Base64 of Base64: the inner text is itself Base64, and the cipher a whole number of blocks.
-        const auto inner = Base64::Decode(stored);
+        const auto inner = engine::Base64::Decode(stored);
         ASSERT_TRUE(inner.has_value());
-        const auto cipher = Base64::Decode(std::string(inner->begin(), inner->end()));
+        const auto cipher = engine::Base64::Decode(std::string(inner->begin(), inner->end()));
         ASSERT_TRUE(cipher.has_value());
         EXPECT_EQ(cipher->size(), (text.size() / 8 + 1) * 8) << "text of " << text.size() << " bytes";
         EXPECT_EQ(DESEncoder::Decrypt(stored), text);
@@ -125,16 +125,17 @@ TEST(DESEncoderTest, FailureLiteralsUseANoBreakSpace) {
 }
 
 TEST(DESEncoderTest, DecryptFailsQuietlyOnTextItCannotRead) {
-    const std::string once = Base64::Encode(std::string_view("not a cipher text"));
+    const std::string once = engine::Base64::Encode(std::string_view("not a cipher text"));
     const struct {
         const char* what;
         std::string text;
     } cases[] = {
         {"empty", ""},
         {"not Base64", "{\"CoinCount\":300}"},
-        {"Base64 once only", Base64::Encode(DesCbc::Encrypt(kFipsKey, kFipsIv, Bytes("x")))},
+        {"Base64 once only", engine::Base64::Encode(DesCbc::Encrypt(kFipsKey, kFipsIv, Bytes("x")))},
         {"inner text not Base64", once},
-        {"cipher of no whole block", Base64::Encode(Base64::Encode(Hex("e5c7cdde872bf27c43")))},
+        {"cipher of no whole block",
+         engine::Base64::Encode(engine::Base64::Encode(Hex("e5c7cdde872bf27c43")))},
     };
     engine::LogCapture log;
     for (const auto& c : cases)

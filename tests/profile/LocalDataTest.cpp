@@ -1,8 +1,8 @@
 #include "ProfileFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Base64.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "profile/Base64.h"
 #include "profile/Const.h"
 #include "profile/DESEncoder.h"
 #include "profile/DesCbc.h"
@@ -86,7 +86,7 @@ TEST_F(LocalDataTest, DevelopmentPrefixWhenNoApplicationIsNamed) {
 }
 
 TEST_F(LocalDataTest, UnreadableValueIsBackedUpAndReadsAsTheDefault) {
-    const std::string otherKeyCipher = Zanth::Helper::Base64::Encode(Zanth::Helper::Base64::Encode(
+    const std::string otherKeyCipher = engine::Base64::Encode(engine::Base64::Encode(
         Zanth::Helper::DesCbc::Encrypt({1, 2, 3, 4, 5, 6, 7, 8}, {}, std::vector<std::uint8_t>(20, 'x'))));
     const struct {
         const char* what;

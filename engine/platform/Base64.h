@@ -1,5 +1,5 @@
 #pragma once
-// Base64: the standard alphabet with "=" padding (RFC 4648), as used for enciphered stored values.
+// Base64: the standard alphabet with "=" padding (RFC 4648), as used for enciphered stored values
 // Decode refuses characters outside the alphabet and incomplete or wrongly padded input; line breaks
 // and spaces between groups are skipped.
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Zanth::Helper {
+namespace engine {
 
 class Base64 {
   public:
@@ -20,4 +20,4 @@ class Base64 {
     static std::optional<std::vector<std::uint8_t>> Decode(std::string_view text);
 };
 
-}  // namespace Zanth::Helper
+}  // namespace engine

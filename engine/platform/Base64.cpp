@@ -1,8 +1,8 @@
-#include "profile/Base64.h"
+#include "engine/platform/Base64.h"
 
 #include <nettle/base64.h>
 
-namespace Zanth::Helper {
+namespace engine {
 
 std::string Base64::Encode(std::span<const std::uint8_t> data) {
     std::string out(BASE64_ENCODE_RAW_LENGTH(data.size()), '\0');
@@ -27,4 +27,4 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
     return out;
 }
 
-}  // namespace Zanth::Helper
+}  // namespace engine
