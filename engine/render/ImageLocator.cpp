@@ -1,20 +1,13 @@
 #include "engine/render/ImageLocator.h"
 
+#include "engine/resources/Resources.h"
+
 #include <system_error>
 
 namespace engine {
 
 bool ImageLocator::IsSafeLogicalPath(std::string_view logicalPath) {
-    if (logicalPath.empty() || logicalPath.find('\0') != std::string_view::npos)
-        return false;
-    const std::filesystem::path p{std::string(logicalPath)};
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
-        return false;
-    for (const auto& part : p) {
-        if (part == "..")
-            return false;
-    }
-    return true;
+    return Resources::IsSafeLogicalPath(logicalPath);
 }
 
 std::optional<std::filesystem::path> ImageLocator::Resolve(const std::filesystem::path& assetsRoot,
