@@ -40,6 +40,8 @@ bool EmbeddedService::Start(const std::filesystem::path& dataDir) {
     config.contentDir = RINGBLADE_SERVICE_CONTENT_DIR;
     // Every request comes from this process: rate limiting would only throttle the game itself.
     config.rateBurst = 0;
+    // Quitting the game must not wait for the game's own idle connections to time out.
+    config.keepAliveMaxCount = 1;
     service::ServiceLog::SetSink([](service::LogLevel level, std::string_view line) {
         switch (level) {
             case service::LogLevel::Info:

@@ -27,6 +27,9 @@ struct Config {
     int rateBurst = 5;
 
     std::size_t maxBodyBytes = 64 * 1024;
+    // Requests one connection may carry; 1 closes every connection after its answer, so Stop() never
+    // waits for an idle client (what a service inside the game wants).
+    int keepAliveMaxCount = 5;
     int leaderboardLength = 50;
     std::string rankingLeaderboardId = "leaderboard_ffa_game_mode_high_score";
     int scorePerLevel = 500;

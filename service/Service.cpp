@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/socket.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -73,6 +74,7 @@ Service::StartResult Service::Start() {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     server->set_payload_max_length(s.config.maxBodyBytes);
+    server->set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, s.config.keepAliveMaxCount)));
     server->set_read_timeout(5, 0);
     server->set_write_timeout(5, 0);
     // Posts are rate limited before their body is read.
