@@ -4,8 +4,9 @@
 // controller tweens (GameManager::virtualCamera). The main camera is the rig's child, so a shake
 // (ShakeCamera) moves it about the followed point. Every frame the rig sets the main camera's size to
 // the lens size passed through the main camera's enabled screen-fit rules (CameraFitRule), with the
-// live screen size: a tall phone screen keeps the width of a 9:16 view, a landscape window is left at
-// the lens size, and a desktop window that changes shape is refitted on the next frame.
+// live screen size: a tall phone screen keeps the width of a 9:16 view, a landscape window shows the
+// lens size as it is (the rules only widen views narrower than 9:16), and a desktop window that
+// changes shape is refitted on the next frame.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

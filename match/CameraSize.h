@@ -1,7 +1,8 @@
 #pragma once
 // CameraSize: keeps the view at least 10.8 world units wide. If 2 · size · aspect (width / height) is
-// below that, the size becomes 10.8 / (2 · aspect); wider screens are left alone, so a landscape
-// window is never changed. Applied at start.
+// below that, the size becomes 10.8 / (2 · aspect); otherwise the size is kept. At the arena's sizes
+// (about 10 and up) only screens narrower than 9:16 are widened; a landscape window is left alone.
+// Applied at start.
 
 #include "match/CameraFitRule.h"
 
