@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Network.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "match/FollowCamera.h"
 #include "match/GameManager.h"
 #include "match/MatchRules.h"
 #include "match/MatchServices.h"
@@ -32,6 +33,8 @@ void GameManager::SpawnPlayer() {
     human->playerType = PlayerController::PlayerType::Player;
     human->gameObject().SetName("Player");
     human->playerIndex = 0;
+    if (FollowCamera* follow = camera.Get())
+        follow->target = &human->gameObject();
     playerList.emplace_back(human);
     if (!playerTemplate)
         return;
