@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "match/CameraRig.h"
 #include "match/CharacterTemplates.h"
 #include "match/GameDataPotint.h"
 #include "match/GameManager.h"
@@ -177,6 +178,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene) {
         if (engine::GameObject* c = controls.Get())
             c->SetActive(false);
     };
+    CameraRig::Build(scene, gm);
     return {&gm};
 }
 

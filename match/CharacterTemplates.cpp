@@ -13,6 +13,7 @@
 #include "weapons/BaseWeapon.h"
 #include "weapons/PlaySkillManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace CharacterTemplates {
@@ -41,8 +42,14 @@ engine::TextMesh& AddText(engine::GameObject& o, float size, int order) {
     return t;
 }
 
+// The plate and hearts are drawn for a half-unit body and grow a little with bigger bodies.
+float PlateScale(float radius) {
+    return std::max(1.0f, radius / 0.5f * 0.7f);
+}
+
 void BuildNamePlate(engine::Scene& scene, engine::GameObject& root, float radius) {
-    engine::GameObject& plate = Child(scene, root, "namePlate", {0.0f, radius + 0.55f});
+    engine::GameObject& plate = Child(scene, root, "namePlate", {0.0f, radius + 0.55f * PlateScale(radius)});
+    plate.transform().SetLocalScale(glm::vec3(PlateScale(radius), PlateScale(radius), 1.0f));
     AddSprite(Child(scene, plate, "bg"), "UI/nameplate", {2.2f, 0.42f}, kPlateOrder);
     AddText(Child(scene, plate, "name", {0.12f, 0.02f}), 0.26f, kPlateOrder + 2);
     engine::GameObject& level = Child(scene, plate, "level", {-1.05f, 0.0f});
@@ -58,7 +65,8 @@ void BuildNamePlate(engine::Scene& scene, engine::GameObject& root, float radius
 }
 
 void BuildHearts(engine::Scene& scene, engine::GameObject& root, int count, float radius) {
-    engine::GameObject& hearts = Child(scene, root, "hearts", {0.0f, -radius - 0.3f});
+    engine::GameObject& hearts = Child(scene, root, "hearts", {0.0f, -radius - 0.3f * PlateScale(radius)});
+    hearts.transform().SetLocalScale(glm::vec3(PlateScale(radius), PlateScale(radius), 1.0f));
     constexpr float kSpacing = 0.3f;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * kSpacing;
@@ -81,8 +89,9 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, const CharacterSettings
     Child(scene, aim, "dir1").transform().SetLocalEulerAngles({0.0f, 0.0f, 15.0f});
     Child(scene, aim, "dir2").transform().SetLocalEulerAngles({0.0f, 0.0f, -15.0f});
     engine::GameObject& arrow = Child(scene, root, "fireArr");
-    AddSprite(Child(scene, arrow, "fan", {0.0f, 1.4f}), "UI/aim_arrow", {0.5f, 1.0f}, kBodyOrder - 1);
-    AddSprite(Child(scene, arrow, "arrow", {0.0f, 1.4f}), "UI/aim_arrow", {0.4f, 0.8f}, kBodyOrder - 1);
+    const float reach = settings.bodyRadius + 0.55f;
+    AddSprite(Child(scene, arrow, "fan", {0.0f, reach}), "UI/aim_arrow", {0.5f, 1.0f}, kBodyOrder - 1);
+    AddSprite(Child(scene, arrow, "arrow", {0.0f, reach}), "UI/aim_arrow", {0.4f, 0.8f}, kBodyOrder - 1);
     Child(scene, root, "lightArr");
     BuildNamePlate(scene, root, settings.bodyRadius);
     BuildHearts(scene, root, settings.heartCount, settings.bodyRadius);

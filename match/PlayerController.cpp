@@ -191,7 +191,11 @@ void PlayerController::ApplyModeColor() {
             } else {
                 const SkinCtrl* skin = curSkin() ? curSkin()->GetComponent<SkinCtrl>() : nullptr;
                 const std::string key = skin ? skin->imageName : std::string("body");
-                currentColor = engine::PlayerPrefs::GetColor(key + "Color", engine::Color{1, 1, 1, 1});
+                // Until the shop stores one, the body wears the palette's first colour.
+                const engine::Color fallback = gm->inGameObjectColors.empty()
+                                                   ? engine::Color{1, 1, 1, 1}
+                                                   : gm->inGameObjectColors.front();
+                currentColor = engine::PlayerPrefs::GetColor(key + "Color", fallback);
                 ChangeBodeColor(currentColor);
             }
             break;
