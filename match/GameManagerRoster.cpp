@@ -10,6 +10,7 @@
 #include "match/MatchRules.h"
 #include "match/MatchServices.h"
 #include "match/NickNameList.h"
+#include "match/XpFood.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
 #include "shell/UtilsMethod.h"
@@ -89,8 +90,12 @@ void GameManager::SetRandomAiInfo(PlayerController& ai, int /*maxValue*/) {
 void GameManager::ResetXpFood() {
     for (PlayerController* p : Roster()) {
         for (auto& food : p->myXpFoods) {
-            if (engine::GameObject* o = food.Get())
-                o->SetActive(false);
+            engine::GameObject* o = food.Get();
+            if (!o)
+                continue;
+            if (XpFood* piece = o->GetComponent<XpFood>())
+                piece->xpValue = 0;
+            o->SetActive(false);
         }
     }
 }

@@ -17,6 +17,16 @@ int ScoreToCoin(int score) {
     return static_cast<int>(p / divisor);
 }
 
+int RoundHalfEven(double x) {
+    // Independent of the floating-point rounding mode.
+    const double below = std::floor(x);
+    const double rest = x - below;
+    double rounded = below;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(below, 2.0) != 0.0))
+        rounded = below + 1.0;
+    return static_cast<int>(rounded);
+}
+
 int FirstPlaceCoins(int coins) {
     return static_cast<int>(std::floor(coins * 1.25));
 }

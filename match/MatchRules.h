@@ -11,6 +11,10 @@ namespace MatchRules {
 /// else by 9, with the fraction dropped.
 int ScoreToCoin(int score);
 
+/// Rounds to the nearest integer with halves going to the even neighbour (2.5 -> 2, 3.5 -> 4), as
+/// every share of a score is rounded in a match.
+int RoundHalfEven(double x);
+
 /// The first-place bonus: floor(coins * 1.25).
 int FirstPlaceCoins(int coins);
 

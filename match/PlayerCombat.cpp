@@ -1,11 +1,16 @@
 // PlayerController: taking hits, dying and coming back.
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "match/FarmManager.h"
 #include "match/GameManager.h"
+#include "match/MatchRules.h"
 #include "match/MatchServices.h"
 #include "match/PlayerController.h"
+#include "match/XpFood.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
 #include "weapons/BaseWeapon.h"
@@ -14,14 +19,14 @@
 
 namespace {
 
-constexpr float kFallExpRate = 0.15f;
-constexpr float kKillGetExpRate = 0.25f;
 constexpr float kRespawnDelay = 1.5f;
 constexpr float kHitShieldSeconds = 2.0f;
+// Whole-number push of a dropped piece of experience food: [min, max).
+constexpr int kDropPushMin = 10;
+constexpr int kDropPushMax = 35;
 
-// Halves go to the even neighbour, as the match rules round.
-int RoundEven(double x) {
-    return static_cast<int>(std::nearbyint(x));
+int Share(int score, double rate) {
+    return MatchRules::RoundHalfEven(score * rate);
 }
 
 }  // namespace
@@ -46,7 +51,7 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
     MatchServices& services = MatchServices::Get();
     if (!otherPlayer) {
         // Leaving the match: shields do not protect against it.
-        FallXpFoods(RoundEven(_curScore * static_cast<double>(kFallExpRate)));
+        FallXpFoods(Share(_curScore, FarmManager::FallExpRate));
         murdererName.clear();
         OnDeath(true);
         return;
@@ -80,8 +85,8 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
         killer.IncreaseHealth();
     if (humanKiller)
         CallHook(services.hud.showKill, name);
-    killer.EatFood(RoundEven(_curScore * static_cast<double>(kKillGetExpRate)));
-    FallXpFoods(RoundEven(_curScore * static_cast<double>(kFallExpRate)));
+    killer.EatFood(Share(_curScore, FarmManager::KillGetExpRate));
+    FallXpFoods(Share(_curScore, FarmManager::FallExpRate));
     if (GameManager* gm = GameManager::instance(); gm && gm->currentGameMode == GameManager::GameMode::Tag) {
         temporaryTagModeColor = killer.currentTagModeColor;
     }
@@ -90,8 +95,47 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
 }
 
 void PlayerController::FallXpFoods(int mScore) {
-    if (mScore < 0 || myXpFoods.empty())
+    const int count = settings_.fallingXpFoodCount;
+    if (mScore < 0 || count <= 0)
         return;
+    std::vector<XpFood*> pool;
+    for (const auto& ref : myXpFoods) {
+        engine::GameObject* o = ref.Get();
+        if (XpFood* piece = o ? o->GetComponent<XpFood>() : nullptr)
+            pool.push_back(piece);
+    }
+    if (pool.empty())
+        return;
+    const int value = mScore / count;
+    // Pieces lying unused first, in pool order; then any, at random.
+    std::vector<XpFood*> picked;
+    for (XpFood* piece : pool) {
+        if (static_cast<int>(picked.size()) == count)
+            break;
+        if (!piece->gameObject().activeSelf())
+            picked.push_back(piece);
+    }
+    while (static_cast<int>(picked.size()) < count)
+        picked.push_back(
+            pool[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))]);
+    const glm::vec3 here = transform().position();
+    for (XpFood* piece : picked) {
+        engine::GameObject& o = piece->gameObject();
+        o.SetActive(false);
+        if (engine::Collider2D* c = piece->thisCollider.Get())
+            c->SetEnabled(false);
+        o.SetActive(true);  // the piece turns its collider back on after its delay
+        piece->xpValue = value;
+        o.transform().SetPosition(here);
+        const float strength = static_cast<float>(engine::Random::Range(kDropPushMin, kDropPushMax));
+        const float angle = glm::radians(static_cast<float>(engine::Random::Range(0, 360)));
+        if (engine::Rigidbody2D* body = piece->rb.Get()) {
+            // A piece taken back from the field starts its push from rest.
+            body->SetVelocity(glm::vec2(0.0f));
+            body->AddForce(glm::vec2(std::cos(angle), std::sin(angle)) * strength,
+                           engine::ForceMode2D::Impulse);
+        }
+    }
 }
 
 void PlayerController::OnDeath(bool Eixt) {

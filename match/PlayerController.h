@@ -12,10 +12,12 @@
 #include "match/GameTypes.h"
 #include "match/LevelCfg.h"
 #include "shell/ICharacterUpdate.h"
+#include "weapons/SkillTypes.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,22 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     // Contacts (PlayerContacts.cpp): food, experience food, hearts and pick-ups are eaten on touch.
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    /// Grants what a mystery item holds: mostly a skill, sometimes a weather effect.
+    void SetSkill_Effect();
+    /// Takes a pellet: swallowed over 0.5 s (it shrinks and is drawn toward this character), then
+    /// switched off.
+    void SwallowFood(engine::GameObject& food);
+    static constexpr float kSwallowSeconds = 0.5f;
+
+    // What a mystery item can grant.
+    const std::vector<ActiveSkillType> seedActiveSkillType{ActiveSkillType::AddAtk, ActiveSkillType::Frozen};
+    const std::vector<PasstiveSkillType> seedPasstiveSkillType{
+        PasstiveSkillType::BlackHoleShield, PasstiveSkillType::FireDistenceDouble, PasstiveSkillType::Sucker};
+    const std::vector<EffectType> seedEffectType{EffectType::Dark, EffectType::Fog, EffectType::Fog};
+    /// The weather feature's view of this character: the effect on it, and putting one on. Left empty,
+    /// a character never has weather and a weather draw gives nothing.
+    std::function<EffectType()> curWeakPassiveEffect;
+    std::function<void(EffectType)> setWeakPassiveEffect;
 
     // Movement (PlayerMovement.cpp). Directions are 3D with x across and z up the screen.
     void Move(const glm::vec3& inputVector);

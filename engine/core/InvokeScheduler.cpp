@@ -33,6 +33,12 @@ bool InvokeScheduler::IsPending(const Component& owner, const std::string& name)
     });
 }
 
+std::size_t InvokeScheduler::PendingCount(const Component& owner, const std::string& name) const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return !e.cancelled && e.owner.Get() == &owner && e.name == name;
+    }));
+}
+
 std::size_t InvokeScheduler::Count() const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
                                                   [](const Entry& e) { return !e.cancelled && e.owner; }));

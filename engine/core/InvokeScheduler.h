@@ -21,6 +21,8 @@ class InvokeScheduler {
     void Cancel(const Component& owner, const std::string& name);
     void CancelAll(const Component& owner);
     bool IsPending(const Component& owner, const std::string& name) const;
+    /// How many calls of `name` are pending for `owner` (a repeating call counts once).
+    std::size_t PendingCount(const Component& owner, const std::string& name) const;
     /// Fires every call due at the current game time.
     void RunDue();
     std::size_t Count() const;

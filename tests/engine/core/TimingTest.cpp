@@ -32,11 +32,13 @@ TEST_F(TimingTest, ScheduledCallsFireWhileInactiveAndInOrder) {
     host->Invoke("ShieldOff", 0.3f, [&] { fired.push_back("earlier"); });
     object->SetActive(false);
     EXPECT_TRUE(host->IsInvoking("ShieldOff"));
+    EXPECT_EQ(scene->invokes().PendingCount(*host, "ShieldOff"), 2u);
     StepSeconds(0.4);
     EXPECT_EQ(fired, (std::vector<std::string>{"earlier"}));
     StepSeconds(0.2);
     EXPECT_EQ(fired, (std::vector<std::string>{"earlier", "first"}));
     EXPECT_FALSE(host->IsInvoking("ShieldOff"));
+    EXPECT_EQ(scene->invokes().PendingCount(*host, "ShieldOff"), 0u);
 }
 
 TEST_F(TimingTest, CancelInvokeInsideTheCallStopsTheRepeat) {

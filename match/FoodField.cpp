@@ -1,0 +1,180 @@
+#include "match/FoodField.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/json/JsonSerializer.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "match/DestroyOverTime.h"
+#include "match/DisableOnEnterWall.h"
+#include "match/FarmManager.h"
+#include "match/Food.h"
+#include "match/GameManager.h"
+#include "match/ItemOnDisable.h"
+#include "match/XpFood.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+
+namespace FoodField {
+namespace {
+
+int Layer(const std::string& name) {
+    const int layer = engine::LayerMask::NameToLayer(name);
+    return layer < 0 ? 0 : layer;
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> LoadSprites(const std::vector<std::string>& images) {
+    std::vector<std::shared_ptr<engine::Sprite>> out;
+    for (const std::string& image : images)
+        out.push_back(engine::SpriteAssets::Get(image));
+    return out;
+}
+
+engine::SpriteRenderer& AddSprite(engine::GameObject& o, std::shared_ptr<engine::Sprite> sprite, float size,
+                                  int order) {
+    auto& r = o.AddComponent<engine::SpriteRenderer>();
+    r.sprite = std::move(sprite);
+    r.size = glm::vec2(size, size);
+    r.sortingOrder = order;
+    return r;
+}
+
+/// A trigger on a body of its own: contacts need a dynamic body on one side, and the obstacles that
+/// switch pick-ups off are static. Nothing pushes these bodies, so they stay put (and sleep).
+engine::CircleCollider2D& AddTriggerBody(engine::GameObject& o, float radius) {
+    auto& body = o.AddComponent<engine::Rigidbody2D>();
+    body.SetFreezeRotation(true);
+    auto& collider = o.AddComponent<engine::CircleCollider2D>(radius);
+    collider.SetIsTrigger(true);
+    return collider;
+}
+
+}  // namespace
+
+FoodSettings LoadSettings() {
+    FoodSettings settings;
+    if (auto data = engine::Resources::SceneData("Food")) {
+        try {
+            settings = engine::JsonSerializer::FromTree<FoodSettings>(*data);
+        } catch (const std::exception& e) {
+            engine::Log::Error("scene data Food does not fit: {}; using the built-in values", e.what());
+        }
+    } else {
+        engine::Log::Error("scene data Food is missing; using the built-in values");
+    }
+    return settings;
+}
+
+engine::GameObject& BuildFood(engine::Scene& scene, const FoodSettings& settings) {
+    engine::GameObject& root = scene.CreateObject("Food");
+    root.SetActive(false);
+    root.SetTag("Food");
+    root.SetLayer(Layer("Food"));
+    auto sprites = LoadSprites(settings.food.sprites);
+    auto& image =
+        AddSprite(root, sprites.empty() ? nullptr : sprites.front(), settings.food.size, kFoodOrder);
+    auto& collider = AddTriggerBody(root, settings.food.radius);
+    root.AddComponent<DisableOnEnterWall>();
+    auto& food = root.AddComponent<Food>();
+    food.sprites = std::move(sprites);
+    food.spriteRenderer = &image;
+    food.m_collider = &collider;
+    return root;
+}
+
+engine::GameObject& BuildXpFood(engine::Scene& scene, const FoodSettings& settings) {
+    const XpFoodSettings& s = settings.xpFood;
+    engine::GameObject& root = scene.CreateObject("XpFood");
+    root.SetActive(false);
+    root.SetTag("XpFood");
+    root.SetLayer(Layer("XpFood"));
+    auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.SetFreezeRotation(true);
+    body.SetDrag(s.drag);
+    auto& collider = root.AddComponent<engine::CircleCollider2D>(s.radius);
+    collider.SetIsTrigger(true);
+    engine::GameObject& look = scene.CreateObject("sprite", &root);
+    auto sprites = LoadSprites(s.sprites);
+    auto& image = AddSprite(look, sprites.empty() ? nullptr : sprites.front(), s.size, kXpFoodOrder);
+    root.AddComponent<DisableOnEnterWall>();
+    auto& piece = root.AddComponent<XpFood>();
+    piece.rb = &body;
+    piece.thisCollider = &collider;
+    piece.spriteRenderer = &image;
+    piece.XpFoodSprites = std::move(sprites);
+    piece.colliderDelay = s.colliderDelay;
+    piece.insideMargin = s.insideMargin;
+    return root;
+}
+
+engine::GameObject& BuildPickup(engine::Scene& scene, const PickupSettings& pickup,
+                                const PickupFlashSettings& flash) {
+    engine::GameObject& root = scene.CreateObject(pickup.name);
+    root.SetActive(false);
+    root.SetTag(pickup.tag);
+    root.SetLayer(Layer(pickup.layer));
+    AddSprite(root, engine::SpriteAssets::Get(pickup.image), pickup.size, kItemOrder);
+    AddTriggerBody(root, pickup.radius);
+    root.AddComponent<DisableOnEnterWall>();
+    if (pickup.flashOnDisable) {
+        root.AddComponent<ItemOnDisable>(
+            [flash](engine::Scene& s) -> engine::GameObject& { return BuildPickupFlash(s, flash); });
+    }
+    return root;
+}
+
+engine::GameObject& BuildPickupFlash(engine::Scene& scene, const PickupFlashSettings& flash) {
+    engine::GameObject& root = scene.CreateObject("PickupFlash");
+    const float seconds = std::max(0.05f, flash.seconds);
+    engine::GameObject& ring = scene.CreateObject("ring", &root);
+    AddSprite(ring, engine::SpriteAssets::Get(flash.ringImage), flash.ringSize, kFlashOrder);
+    ring.transform().SetLocalScale(glm::vec3(0.3f));
+    scene.tweens().Scale(ring, glm::vec3(1.0f), seconds).SetEase(engine::Ease::OutCubic);
+    scene.tweens().Alpha(ring, 0.0f, seconds).SetEase(engine::Ease::InQuad);
+    const auto spark = engine::SpriteAssets::Get(flash.sparkImage);
+    for (int i = 0; i < flash.sparkCount; ++i) {
+        engine::GameObject& o = scene.CreateObject("spark", &root);
+        AddSprite(o, spark, flash.sparkSize, kFlashOrder + 1);
+        const float angle =
+            glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(flash.sparkCount);
+        const glm::vec3 out{std::cos(angle) * flash.sparkDistance, std::sin(angle) * flash.sparkDistance,
+                            0.0f};
+        scene.tweens().MoveLocal(o, out, seconds).SetEase(engine::Ease::OutQuad);
+        scene.tweens().Alpha(o, 0.0f, seconds).SetEase(engine::Ease::InCubic);
+    }
+    root.AddComponent<DestroyOverTime>(flash.lifeTime);
+    return root;
+}
+
+FarmManager& Build(engine::Scene& scene, GameManager& gm) {
+    return Build(scene, gm, LoadSettings());
+}
+
+FarmManager& Build(engine::Scene& scene, GameManager& gm, const FoodSettings& settings) {
+    engine::GameObject& root = scene.CreateObject("FarmManager");
+    auto& farm = root.AddComponent<FarmManager>(settings);
+    farm.gameManager = &gm;
+    farm.foodTemplate = [settings](engine::Scene& s) -> engine::GameObject& {
+        return BuildFood(s, settings);
+    };
+    farm.xpFoodTemplate = [settings](engine::Scene& s) -> engine::GameObject& {
+        return BuildXpFood(s, settings);
+    };
+    auto pickup = [&settings](const PickupSettings& p) -> engine::Template {
+        const PickupFlashSettings flash = settings.pickupFlash;
+        return [p, flash](engine::Scene& s) -> engine::GameObject& { return BuildPickup(s, p, flash); };
+    };
+    farm.heartTemplate = pickup(settings.heart);
+    farm.randomItemTemplate = pickup(settings.randomItem);
+    farm.fireCountAddTemplate = pickup(settings.fireCountAdd);
+    farm.invincibleTemplate = pickup(settings.invincible);
+    return farm;
+}
+
+}  // namespace FoodField
