@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "match/CameraRig.h"
 #include "match/CharacterTemplates.h"
+#include "match/FoodField.h"
 #include "match/GameDataPotint.h"
 #include "match/GameManager.h"
 #include "match/MatchServices.h"
@@ -178,6 +179,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene) {
         if (engine::GameObject* c = controls.Get())
             c->SetActive(false);
     };
+    FoodField::Build(scene, gm);
     CameraRig::Build(scene, gm);
     return {&gm};
 }
