@@ -124,7 +124,7 @@ engine::GameObject& BuildControls(engine::Scene& scene) {
 
 }  // namespace
 
-GameSceneObjects BuildGameScene(engine::Scene& scene) {
+GameSceneObjects BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     const GameSettings settings = LoadSettings();
     const glm::vec2 rangeX{settings.areaRangeX.size() > 1 ? settings.areaRangeX[0] : -30.0f,
                            settings.areaRangeX.size() > 1 ? settings.areaRangeX[1] : 30.0f};
@@ -179,7 +179,8 @@ GameSceneObjects BuildGameScene(engine::Scene& scene) {
         if (engine::GameObject* c = controls.Get())
             c->SetActive(false);
     };
-    FoodField::Build(scene, gm);
+    if (options.foodField)
+        FoodField::Build(scene, gm);
     CameraRig::Build(scene, gm);
     return {&gm};
 }

@@ -13,6 +13,11 @@ struct GameSceneObjects {
     GameManager* gameManager = nullptr;
 };
 
-GameSceneObjects BuildGameScene(engine::Scene& scene);
+struct GameSceneOptions {
+    /// Tests of the food field build their own, with their own values.
+    bool foodField = true;
+};
+
+GameSceneObjects BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
 
 }  // namespace app

@@ -27,7 +27,7 @@ class FoodFieldTest : public MatchFixture {
     void SetUp() override {
         MatchFixture::SetUp();
         MatchServices::Get().audio.playSound = [this](const std::string& name) { sounds.push_back(name); };
-        Build();
+        Build(1, false);
     }
     FarmManager& Farm(const FoodSettings& settings = FoodField::LoadSettings()) {
         farm = &FoodField::Build(*scene, *gm, settings);

@@ -55,9 +55,9 @@ class MatchFixture : public SceneFixture {
         Zanth::UserData::ResetClassStateForTests();
     }
     /// Builds the scene with `seed` and runs the first frame (the controller's start-up).
-    GameManager& Build(std::uint64_t seed = 1) {
+    GameManager& Build(std::uint64_t seed = 1, bool withFoodField = true) {
         engine::Random::InitState(seed);
-        gm = app::BuildGameScene(*scene).gameManager;
+        gm = app::BuildGameScene(*scene, app::GameSceneOptions{withFoodField}).gameManager;
         Step(1);
         return *gm;
     }
