@@ -17,14 +17,17 @@ namespace {
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 constexpr std::uintmax_t kSqliteHeaderSize = 100;
 
-// Reads the file's first bytes; a file SQLite would create from scratch (missing or empty) passes.
+// Reads the file's first bytes; a missing file passes (SQLite creates it). An empty file is treated as
+// broken too: it is what a store cut off while being created leaves, and it is kept aside like any other.
 std::optional<std::string> HeaderProblem(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return std::nullopt;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0)
+    if (ec)
         return std::nullopt;
+    if (size == 0)
+        return std::string("empty");
     if (size < kSqliteHeaderSize)
         return fmt::format("only {} bytes long", size);
     std::array<char, kSqliteMagic.size()> magic{};

@@ -122,18 +122,9 @@ TEST_F(SettingsCorruptionTest, EarlierCopiesAreKeptAndJournalsMoveAlong) {
     EXPECT_EQ(ReadFileBytes(folder_ / "settings.db.corrupt.2-wal"), "stale log of the broken file");
 }
 
-TEST_F(SettingsCorruptionTest, EmptyFileIsAFreshStore) {
-    // SQLite treats a zero-length file as an empty database, and there is nothing in it to keep.
+TEST_F(SettingsCorruptionTest, EmptyFileIsKeptAsideToo) {
     WriteAll(file_, "");
-    LogCapture log;
-    SettingsStore store;
-    ASSERT_TRUE(store.Open(file_));
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    EXPECT_FALSE(std::filesystem::exists(aside_));
-    EXPECT_TRUE(store.SetString(kPlain, "k", "v"));
-    store.Close();
-    ASSERT_TRUE(store.Open(file_));
-    EXPECT_EQ(store.GetString(kPlain, "k"), "v");
+    ExpectMovedAside(aside_);
 }
 
 }  // namespace
