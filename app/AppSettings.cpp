@@ -27,7 +27,6 @@ std::string AppSettings::ToJsonText() const {
     j["geoIpUrl"] = geoIpUrl;
     j["ipLocationUrl"] = ipLocationUrl;
     j["probeUrl"] = probeUrl;
-    j["analyticsFile"] = analyticsFile;
     return j.dump(2) + "\n";
 }
 
@@ -58,7 +57,6 @@ AppSettings AppSettings::Load(const std::filesystem::path& dataDir) {
     Read(j, "geoIpUrl", settings.geoIpUrl);
     Read(j, "ipLocationUrl", settings.ipLocationUrl);
     Read(j, "probeUrl", settings.probeUrl);
-    Read(j, "analyticsFile", settings.analyticsFile);
     return settings;
 }
 

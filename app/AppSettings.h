@@ -20,8 +20,6 @@ struct AppSettings {
     std::string ipLocationUrl;
     /// Page the connectivity probe fetches.
     std::string probeUrl;
-    /// File the analytics events are appended to (JSON lines); relative to the data folder.
-    std::string analyticsFile = "analytics.jsonl";
 
     static constexpr const char* kFileName = "config.json";
 
