@@ -62,17 +62,17 @@ const char* FormatHole(std::string_view hole, const std::vector<FormatArg>& args
             alignment = -alignment;
         SkipSpaces(hole, pos);
     }
-    std::string_view spec;
+    std::string_view picture;
     if (pos < hole.size()) {
         if (hole[pos] != ':')
             return "unexpected text in a hole";
-        spec = hole.substr(pos + 1);
+        picture = hole.substr(pos + 1);
     }
     if (index >= static_cast<int>(args.size()))
         return "argument index out of range";
     std::string text;
-    if (!NumberFormat::Append(args[static_cast<std::size_t>(index)], spec, text))
-        return "unknown format spec";
+    if (!NumberFormat::Append(args[static_cast<std::size_t>(index)], picture, text))
+        return "unknown format picture";
     const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
     if (alignment > 0 && text.size() < width)
         out.append(width - text.size(), ' ');

@@ -1,9 +1,9 @@
 #pragma once
 // Format: composite formats with numbered holes, as the game's display texts use them:
-// "Killed : {0}", "{0:00}:{1:00}", "{0:0.0} ms ({1:0.} fps)". A hole is {index[,alignment][:spec]};
-// a positive alignment pads on the left, a negative one on the right; the specs are NumberFormat's.
+// "Killed : {0}", "{0:00}:{1:00}", "{0:0.0} ms ({1:0.} fps)". A hole is {index[,alignment][:picture]};
+// a positive alignment pads on the left, a negative one on the right; the pictures are NumberFormat's.
 // "{{" and "}}" stand for single braces. A bad pattern (an unclosed or stray brace, an index without an
-// argument, an unknown spec) gives the pattern back unchanged and logs one error per distinct pattern;
+// argument, an unknown picture) gives the pattern back unchanged and logs one error per distinct pattern;
 // nothing here throws.
 
 #include "engine/locale/FormatArg.h"

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-// Digits shown by picture specs: as many significant digits as the platform keeps before rounding.
+// Digits shown by picture pictures: as many significant digits as the platform keeps before rounding.
 constexpr int kDoubleDigits = 15;
 constexpr int kFloatDigits = 7;
 constexpr int kDefaultDecimals = 2;
@@ -117,12 +117,12 @@ std::string Render(Decimal d, const Layout& layout) {
 }
 
 // "0.0", "#,##0", "0." and the like.
-bool ParsePicture(std::string_view spec, Layout& layout) {
+bool ParsePicture(std::string_view picture, Layout& layout) {
     layout = Layout{0, 0, 0, false};
     bool seenPoint = false;
     bool pendingComma = false;
     int integerPlaceholders = 0;
-    for (const char c : spec) {
+    for (const char c : picture) {
         if (c == '0' || c == '#') {
             if (seenPoint) {
                 ++layout.maxDecimals;
@@ -148,19 +148,19 @@ bool ParsePicture(std::string_view spec, Layout& layout) {
 }
 
 // "D2", "F1", "N0"; `integerOnly` tells whether the argument is an integer, which "D" requires.
-bool ParseStandard(std::string_view spec, bool integerOnly, Layout& layout) {
-    if (spec.empty() || spec.size() > 3)
+bool ParseStandard(std::string_view picture, bool integerOnly, Layout& layout) {
+    if (picture.empty() || picture.size() > 3)
         return false;
     int precision = -1;
-    if (spec.size() > 1) {
+    if (picture.size() > 1) {
         precision = 0;
-        for (const char c : spec.substr(1)) {
+        for (const char c : picture.substr(1)) {
             if (c < '0' || c > '9')
                 return false;
             precision = precision * 10 + (c - '0');
         }
     }
-    switch (spec[0]) {
+    switch (picture[0]) {
         case 'D':
         case 'd':
             if (!integerOnly)
@@ -172,7 +172,7 @@ bool ParseStandard(std::string_view spec, bool integerOnly, Layout& layout) {
         case 'N':
         case 'n': {
             const int decimals = precision < 0 ? kDefaultDecimals : precision;
-            layout = Layout{1, decimals, decimals, spec[0] == 'N' || spec[0] == 'n'};
+            layout = Layout{1, decimals, decimals, picture[0] == 'N' || picture[0] == 'n'};
             return true;
         }
         default:
@@ -194,7 +194,7 @@ std::string DefaultFloating(double value, std::string text) {
 
 }  // namespace
 
-bool NumberFormat::Append(const FormatArg& arg, std::string_view spec, std::string& out) {
+bool NumberFormat::Append(const FormatArg& arg, std::string_view picture, std::string& out) {
     const FormatArg::Value& value = arg.Get();
     if (const auto* text = std::get_if<std::string>(&value)) {
         out += *text;
@@ -208,7 +208,7 @@ bool NumberFormat::Append(const FormatArg& arg, std::string_view spec, std::stri
     Decimal decimal;
     bool integer = true;
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        if (spec.empty()) {
+        if (picture.empty()) {
             out += fmt::format("{}", *i);
             return true;
         }
@@ -216,7 +216,7 @@ bool NumberFormat::Append(const FormatArg& arg, std::string_view spec, std::stri
             *i < 0 ? 0 - static_cast<std::uint64_t>(*i) : static_cast<std::uint64_t>(*i);
         decimal = FromMagnitude(magnitude, *i < 0);
     } else if (const auto* u = std::get_if<std::uint64_t>(&value)) {
-        if (spec.empty()) {
+        if (picture.empty()) {
             out += fmt::format("{}", *u);
             return true;
         }
@@ -225,7 +225,7 @@ bool NumberFormat::Append(const FormatArg& arg, std::string_view spec, std::stri
         integer = false;
         const bool isFloat = std::holds_alternative<float>(value);
         const double number = isFloat ? static_cast<double>(std::get<float>(value)) : std::get<double>(value);
-        if (spec.empty() || !std::isfinite(number)) {
+        if (picture.empty() || !std::isfinite(number)) {
             out += DefaultFloating(
                 number, isFloat ? fmt::format("{}", std::get<float>(value)) : fmt::format("{}", number));
             return true;
@@ -234,7 +234,7 @@ bool NumberFormat::Append(const FormatArg& arg, std::string_view spec, std::stri
     }
 
     Layout layout;
-    if (!ParsePicture(spec, layout) && !ParseStandard(spec, integer, layout))
+    if (!ParsePicture(picture, layout) && !ParseStandard(picture, integer, layout))
         return false;
     out += Render(std::move(decimal), layout);
     return true;

@@ -28,7 +28,7 @@ std::optional<std::filesystem::path>& CurrentFolder() {
     return folder;
 }
 
-// The base directory spec says relative values are invalid and must be ignored, like empty ones.
+// The XDG base directory rules make relative values invalid, to be ignored like empty ones.
 std::optional<std::filesystem::path> AbsoluteEnv(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || value[0] != '/')
