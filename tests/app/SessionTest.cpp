@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // A headless run of the program's own session: keys, the stick and the match, as a player drives them.
@@ -80,6 +83,36 @@ TEST_F(SessionTest, DraggingTheStickSteersTheHuman) {
     session->HandleEvent(testsupport::MouseButton(false, 150, 450));
     Frames(2);
     EXPECT_FALSE(Human().isMove);
+}
+
+// What a seeded run leaves behind: everyone's place, score and name.
+std::string Fingerprint(const GameManager& gm) {
+    std::string out;
+    for (const PlayerController* p : gm.Roster()) {
+        const glm::vec3 at = p->transform().position();
+        out += p->name + ":" + std::to_string(p->currentScore()) + "@" + std::to_string(at.x) + "," +
+               std::to_string(at.y) + ";";
+    }
+    return out;
+}
+
+TEST_F(SessionTest, ASeededRunRepeatsExactly) {
+    std::vector<std::string> runs;
+    for (int run = 0; run < 2; ++run) {
+        session.reset();
+        Zanth::UserData::ResetForTests();
+        engine::Time::Reset();
+        engine::Random::InitState(42);
+        session = std::make_unique<app::Session>(options, nullptr, glm::ivec2(1280, 720));
+        Frames(30);
+        session->HandleEvent(testsupport::Key(SDL_SCANCODE_W, true));
+        Frames(200);
+        session->HandleEvent(testsupport::Key(SDL_SCANCODE_W, false));
+        Frames(60);
+        runs.push_back(Fingerprint(*session->gameManager()));
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_FALSE(runs[0].empty());
 }
 
 }  // namespace
