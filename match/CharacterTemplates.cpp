@@ -48,7 +48,7 @@ float PlateScale(float radius) {
 }
 
 void BuildNamePlate(engine::Scene& scene, engine::GameObject& root, float radius) {
-    engine::GameObject& plate = Child(scene, root, "namePlate", {0.0f, radius + 0.55f * PlateScale(radius)});
+    engine::GameObject& plate = Child(scene, root, "namePlate", {0.0f, radius + 0.8f * PlateScale(radius)});
     plate.transform().SetLocalScale(glm::vec3(PlateScale(radius), PlateScale(radius), 1.0f));
     AddSprite(Child(scene, plate, "bg"), "UI/nameplate", {2.2f, 0.42f}, kPlateOrder);
     AddText(Child(scene, plate, "name", {0.12f, 0.02f}), 0.26f, kPlateOrder + 2);
@@ -89,9 +89,9 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, const CharacterSettings
     Child(scene, aim, "dir1").transform().SetLocalEulerAngles({0.0f, 0.0f, 15.0f});
     Child(scene, aim, "dir2").transform().SetLocalEulerAngles({0.0f, 0.0f, -15.0f});
     engine::GameObject& arrow = Child(scene, root, "fireArr");
-    const float reach = settings.bodyRadius + 0.55f;
-    AddSprite(Child(scene, arrow, "fan", {0.0f, reach}), "UI/aim_arrow", {0.5f, 1.0f}, kBodyOrder - 1);
-    AddSprite(Child(scene, arrow, "arrow", {0.0f, reach}), "UI/aim_arrow", {0.4f, 0.8f}, kBodyOrder - 1);
+    const float reach = settings.bodyRadius + 0.35f;
+    AddSprite(Child(scene, arrow, "fan", {0.0f, reach}), "UI/aim_arrow", {0.4f, 0.7f}, kBodyOrder - 1);
+    AddSprite(Child(scene, arrow, "arrow", {0.0f, reach}), "UI/aim_arrow", {0.3f, 0.55f}, kBodyOrder - 1);
     Child(scene, root, "lightArr");
     BuildNamePlate(scene, root, settings.bodyRadius);
     BuildHearts(scene, root, settings.heartCount, settings.bodyRadius);

@@ -118,7 +118,11 @@ void PlayerController::ShowNamePlate() {
     if (engine::GameObject* label = plate->Find("name")) {
         if (auto* text = label->GetComponent<engine::TextMesh>()) {
             text->text = name;
-            text->color = engine::Color{currentColor.r, currentColor.g, currentColor.b, 1.0f};
+            // The body colour, lifted towards white so the name reads on the dark plate.
+            constexpr float kLift = 0.45f;
+            text->color = engine::Color{currentColor.r + (1.0f - currentColor.r) * kLift,
+                                        currentColor.g + (1.0f - currentColor.g) * kLift,
+                                        currentColor.b + (1.0f - currentColor.b) * kLift, 1.0f};
         }
     }
     if (engine::GameObject* flag = plate->Find("flag")) {
