@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera2D.h"
 #include "match/MatchFixture.h"
 #include "match/PlayerMove.h"
 #include "match/VirtualJoystick.h"
@@ -118,6 +119,18 @@ TEST_F(MovementTest, TheArenaBoundsKeepTheCharacterInside) {
     h.transform().SetPosition({gm->areaRangeX.y + 10.0f, 0.0f, 0.0f});
     Step(1);
     EXPECT_FLOAT_EQ(h.transform().position().x, gm->areaRangeX.y - keeper->offsetArea.x);
+}
+
+TEST_F(MovementTest, TheViewWidensAsTheHumanGrows) {
+    auto* lens = gm->virtualCamera.Get();
+    ASSERT_NE(lens, nullptr);
+    StepSeconds(0.5);
+    const float before = lens->orthographicSize();
+    Human().EatFood(600);  // several levels at once
+    StepSeconds(0.5);      // the zoom eases over 0.3 s
+    EXPECT_GT(Human().currentPlayerSize, Human().settings().defaultPlayerSize);
+    EXPECT_NEAR(lens->orthographicSize(), 10.0f * (Human().currentPlayerSize - 0.05f), 1e-4f);
+    EXPECT_GT(lens->orthographicSize(), before);
 }
 
 }  // namespace
