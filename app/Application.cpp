@@ -69,6 +69,7 @@ bool Application::RunHeadless() {
         return false;
     for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame)
         session.Frame(kHeadlessFrameDelta);
+    engine::Log::Info("run ended: {}", session.Summary());
     return !options_.screenshot || session.SaveScreenshot(*options_.screenshot);
 }
 

@@ -98,4 +98,16 @@ bool Session::SaveScreenshot(const std::filesystem::path& file) {
     return renderer_->SaveScreenshot(file);
 }
 
+std::string Session::Summary() const {
+    if (!gameManager_)
+        return "no match";
+    static constexpr const char* kModes[] = {"ffa", "teams", "tag", "last"};
+    const bool playing = gameManager_->currentGameState() == GameManager::GameState::Game;
+    std::string out = std::string("mode ") + kModes[static_cast<int>(gameManager_->currentGameMode)] +
+                      (playing ? ", in a match" : ", in the menu") + ", scores";
+    for (const PlayerController* p : gameManager_->Roster())
+        out += " " + p->name + "=" + std::to_string(p->currentScore());
+    return out;
+}
+
 }  // namespace app

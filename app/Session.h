@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 class GameManager;
 class FPSDisplay;
@@ -36,6 +37,9 @@ class Session {
     void HandleEvent(const SDL_Event& event);
     void Frame(double realDelta);
     bool SaveScreenshot(const std::filesystem::path& file);
+    /// One line on how the run stands: the mode, the state and everyone's score (the same for every
+    /// run with the same seed and input).
+    std::string Summary() const;
 
     engine::Input& input() { return input_; }
     engine::UiSystem& ui() { return ui_; }
