@@ -15,13 +15,11 @@
 
 #include <glm/glm.hpp>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Camera2D;
-class WebRequest;
 }  // namespace engine
 
 class FollowCamera;
@@ -144,5 +142,4 @@ class GameManager : public engine::Component {
 
     GameSettings settings_;
     GameState _gameState = GameState::Menu;
-    std::shared_ptr<engine::WebRequest> probe_;
 };

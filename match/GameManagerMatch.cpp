@@ -93,7 +93,7 @@ void GameManager::Success() {
         Zanth::UserData& profile = Zanth::UserData::Instance();
         profile.AddCoins(human->GetCoins, true, false);
         profile.AddRankUpgradeStar(human->killCounter / 3);
-        const int firstPlace = services.hud.showSuccessPanel ? services.hud.showSuccessPanel() : 0;
+        const int firstPlace = AskHook(services.hud.showSuccessPanel, 0);
         CallHook(services.progress.setTaskDataProgress, human->killCounter, firstPlace);
     }
     CallHook(services.services.haptic, std::string("success"));

@@ -21,14 +21,13 @@ bool IsLoopback(const std::string& address) {
 
 engine::Routine GameManager::CheckNet() {
     for (;;) {
-        probe_ = engine::WebRequest::Get(url);
-        engine::WebRequestPump::Default().Send(probe_);
-        std::shared_ptr<engine::WebRequest> request = probe_;
+        // The request lives until the end of the round, after the pause: then it is released.
+        std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(url);
+        engine::WebRequestPump::Default().Send(request);
         auto answered = [request] { return request->IsDone(); };
         co_await engine::WaitUntil(answered);
         isNetWork = !request->text().empty();
         co_await engine::WaitSeconds{kProbePeriod};
-        probe_.reset();
     }
 }
 

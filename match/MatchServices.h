@@ -76,6 +76,12 @@ struct MatchServices {
     static MatchServices& Get();
 };
 
+/// The hook's answer, or `fallback` when it is not set.
+template <typename R, typename Hook, typename... Args>
+R AskHook(const Hook& hook, R fallback, Args&&... args) {
+    return hook ? R(hook(std::forward<Args>(args)...)) : fallback;
+}
+
 /// Calls `hook` when it is set.
 template <typename Hook, typename... Args>
 void CallHook(const Hook& hook, Args&&... args) {

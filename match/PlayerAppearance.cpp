@@ -102,7 +102,7 @@ void PlayerController::ChangeBodeColor(const engine::Color& c) {
 void PlayerController::RefreshName(bool isRefreshText) {
     GameManager* gm = GameManager::instance();
     const auto& field = MatchServices::Get().menu.playerName;
-    std::string text = field ? field() : std::string();
+    std::string text = AskHook(field, std::string());
     if (gm)
         text = GameManager::CutName(text, gm->MaxNameLength);
     name = text.empty() ? "Player" : text;

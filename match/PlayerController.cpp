@@ -108,18 +108,14 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
             ai->Initialize();
         isFire = true;  // no throw until the spawn shield drops
         CancelInvoke("AiSpawnAgain");
-        countryCode = MatchServices::Get().services.randomCountryCode
-                          ? MatchServices::Get().services.randomCountryCode()
-                          : std::string();
+        countryCode = AskHook(MatchServices::Get().services.randomCountryCode, std::string());
         if (engine::GameObject* arr = Part("fireArr"); arr && arr->childCount() > 0) {
             arr->GetChild(0)->SetActive(false);
         }
     } else {
         RefreshName(false);
         isFire = false;
-        countryCode = MatchServices::Get().services.playerCountryCode
-                          ? MatchServices::Get().services.playerCountryCode()
-                          : std::string();
+        countryCode = AskHook(MatchServices::Get().services.playerCountryCode, std::string());
         Rank = Zanth::UserData::Instance().SelfData().RankLevel;
         if (engine::GameObject* light = Part("light2D")) {
             light->SetActive(gm && gm->currentGameState() == GameManager::GameState::Game);
@@ -136,7 +132,7 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
     }
     // 9. Flag, name plate, hearts.
     const auto& flag = MatchServices::Get().services.flagImage;
-    countrySP = flag ? flag(countryCode) : std::string("UI/flag_default");
+    countrySP = AskHook(flag, std::string("UI/flag_default"), countryCode);
     ShowNamePlate();
     CheckHealth();
 }

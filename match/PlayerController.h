@@ -195,6 +195,8 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     void Awake() override;
 
   private:
+    /// The human's speed button fill (bots have none).
+    engine::Image* SpeedFill() const;
     void ApplySpeedFill(float fill, float alpha);
     void EndFreeze();
     engine::Routine DeathAnimation(bool isExit);

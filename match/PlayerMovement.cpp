@@ -98,10 +98,15 @@ void PlayerController::Move(const glm::vec3& input) {
     }
 }
 
+engine::Image* PlayerController::SpeedFill() const {
+    if (playerType != PlayerType::Player)
+        return nullptr;
+    return AskHook(MatchServices::Get().hud.speedCDfill, static_cast<engine::Image*>(nullptr));
+}
+
 void PlayerController::ApplySpeedFill(float fill, float alpha) {
-    engine::Image* image =
-        MatchServices::Get().hud.speedCDfill ? MatchServices::Get().hud.speedCDfill() : nullptr;
-    if (!image || playerType != PlayerType::Player)
+    engine::Image* image = SpeedFill();
+    if (!image)
         return;
     if (fill >= 0.0f)
         image->fillAmount = fill;
@@ -169,9 +174,7 @@ void PlayerController::SetFrozenMove() {
     if (isBeForzenNow)
         scene().tweens().Cancel(ltidFrozenSet);
     CancelInvoke("FrozenOff");
-    engine::Image* image = playerType == PlayerType::Player && MatchServices::Get().hud.speedCDfill
-                               ? MatchServices::Get().hud.speedCDfill()
-                               : nullptr;
+    engine::Image* image = SpeedFill();
     engine::WeakRef<engine::Image> ref = image;
     const float from = image ? image->fillAmount : 1.0f;
     ltidFrozenSet = scene()
