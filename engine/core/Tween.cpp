@@ -32,40 +32,44 @@ struct TweenManager::Tween {
 TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
+TweenManager::Tween* TweenRef::Live() const {
+    return manager_ ? manager_->Find(id_) : nullptr;
+}
+
 TweenRef& TweenRef::SetEase(Ease ease) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+    if (auto* t = Live())
         t->ease = ease;
     return *this;
 }
 TweenRef& TweenRef::SetDelay(float seconds) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+    if (auto* t = Live())
         t->delay = std::max(0.0f, seconds);
     return *this;
 }
 TweenRef& TweenRef::SetIgnoreTimeScale(bool realTime) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+    if (auto* t = Live())
         t->realTime = realTime;
     return *this;
 }
 TweenRef& TweenRef::SetLoops(int count, bool pingPong) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) {
+    if (auto* t = Live()) {
         t->loops = count == 0 ? 1 : count;
         t->pingPong = pingPong;
     }
     return *this;
 }
 TweenRef& TweenRef::OnUpdate(std::function<void(float)> update) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+    if (auto* t = Live())
         t->onUpdate = std::move(update);
     return *this;
 }
 TweenRef& TweenRef::OnUpdateVec(std::function<void(glm::vec4)> update) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+    if (auto* t = Live())
         t->onUpdateVec = std::move(update);
     return *this;
 }
 TweenRef& TweenRef::OnComplete(std::function<void()> complete) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr)
+    if (auto* t = Live())
         t->onComplete = std::move(complete);
     return *this;
 }

@@ -27,27 +27,7 @@ class IAlphaTarget {
     virtual void SetAlpha(float alpha) = 0;
 };
 
-/// A fluent handle to one tween; every setter is a no-op once the tween has ended.
-class TweenRef {
-  public:
-    TweenRef() = default;
-    TweenRef(TweenManager* manager, int id) : manager_(manager), id_(id) {}
-
-    int id() const { return id_; }
-    TweenRef& SetEase(Ease ease);
-    TweenRef& SetDelay(float seconds);
-    /// Ignore the time scale.
-    TweenRef& SetIgnoreTimeScale(bool realTime = true);
-    /// `count` repetitions (-1: forever); ping-pong plays every other repetition backwards.
-    TweenRef& SetLoops(int count, bool pingPong = false);
-    TweenRef& OnUpdate(std::function<void(float)> update);
-    TweenRef& OnUpdateVec(std::function<void(glm::vec4)> update);
-    TweenRef& OnComplete(std::function<void()> complete);
-
-  private:
-    TweenManager* manager_ = nullptr;
-    int id_ = 0;
-};
+class TweenRef;
 
 class TweenManager {
   public:
@@ -91,6 +71,29 @@ class TweenManager {
     std::vector<std::unique_ptr<Tween>> tweens_;
     int nextId_ = 1;
     int updating_ = 0;
+};
+
+/// A fluent handle to one tween; every setter is a no-op once the tween has ended.
+class TweenRef {
+  public:
+    TweenRef() = default;
+    TweenRef(TweenManager* manager, int id) : manager_(manager), id_(id) {}
+
+    int id() const { return id_; }
+    TweenRef& SetEase(Ease ease);
+    TweenRef& SetDelay(float seconds);
+    /// Ignore the time scale.
+    TweenRef& SetIgnoreTimeScale(bool realTime = true);
+    /// `count` repetitions (-1: forever); ping-pong plays every other repetition backwards.
+    TweenRef& SetLoops(int count, bool pingPong = false);
+    TweenRef& OnUpdate(std::function<void(float)> update);
+    TweenRef& OnUpdateVec(std::function<void(glm::vec4)> update);
+    TweenRef& OnComplete(std::function<void()> complete);
+
+  private:
+    TweenManager::Tween* Live() const;
+    TweenManager* manager_ = nullptr;
+    int id_ = 0;
 };
 
 }  // namespace engine
