@@ -89,9 +89,7 @@ engine::GameObject& BuildWall(engine::Scene& scene, engine::GameObject& parent, 
 }
 
 // An obstacle: a trigger the characters are pushed out of by its nearest edge.
-void BuildWallArea(engine::Scene& scene, engine::GameObject& parent, const std::vector<float>& area) {
-    if (area.size() < 4)
-        return;
+void BuildWallArea(engine::Scene& scene, engine::GameObject& parent, glm::vec4 area) {
     engine::GameObject& wall = scene.CreateObject("wall_area", &parent);
     wall.SetTag("wall_area");
     wall.SetLayer(engine::LayerMask::NameToLayer("Wall"));
@@ -126,10 +124,8 @@ engine::GameObject& BuildControls(engine::Scene& scene) {
 
 GameSceneObjects BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     const GameSettings settings = LoadSettings();
-    const glm::vec2 rangeX{settings.areaRangeX.size() > 1 ? settings.areaRangeX[0] : -30.0f,
-                           settings.areaRangeX.size() > 1 ? settings.areaRangeX[1] : 30.0f};
-    const glm::vec2 rangeY{settings.areaRangeY.size() > 1 ? settings.areaRangeY[0] : -30.0f,
-                           settings.areaRangeY.size() > 1 ? settings.areaRangeY[1] : 30.0f};
+    const glm::vec2 rangeX = settings.areaRangeX;
+    const glm::vec2 rangeY = settings.areaRangeY;
 
     engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera2D>();

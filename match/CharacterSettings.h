@@ -6,7 +6,8 @@
 #include "engine/core/Color.h"
 #include "engine/json/JsonFields.h"
 
-#include <vector>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 struct CharacterSettings {
     float defaultPlayerSize = 1.0f;
@@ -19,10 +20,10 @@ struct CharacterSettings {
     int fallingXpFoodCount = 6;
     int heartCount = 5;
     float bodyRadius = 0.5f;
-    std::vector<float> defaultKnifePosition{0.0f, 0.25f};
-    std::vector<float> defaultKnifeRotation{0.0f, 0.0f, 0.0f};
-    std::vector<float> defaultKnifeSize{1.0f, 1.0f, 1.0f};
-    std::vector<float> shieldColor{1.0f, 0.95f, 0.4f, 1.0f};
+    glm::vec2 defaultKnifePosition{0.0f, 0.18f};
+    glm::vec3 defaultKnifeRotation{0.0f, 0.0f, -30.0f};
+    glm::vec3 defaultKnifeSize{1.0f, 1.0f, 1.0f};
+    engine::Color shieldColor{1.0f, 0.95f, 0.45f, 1.0f};
 
     RB_JSON_FIELDS(defaultPlayerSize, startMovementSpeed, startKnifeFlyTime, minMovementSpeed, maxPlayerSize,
                    minKnifeFlyTime, rotation_Speed, fallingXpFoodCount, heartCount, bodyRadius,

@@ -108,9 +108,7 @@ engine::GameObject& BuildSkinBody(engine::Scene& scene, const SkinTemplateSettin
     root.AddComponent<SkinCtrl>(std::filesystem::path(skin.image).filename().string());
     const float diameter = bodyRadius * 2.0f;
     AddSprite(Child(scene, root, "body"), skin.image, {diameter, diameter}, kBodyOrder);
-    const glm::vec2 hand =
-        skin.hand.size() >= 2 ? glm::vec2(skin.hand[0], skin.hand[1]) : glm::vec2(0.45f, 0.0f);
-    Child(scene, root, "knifes_hand", hand * diameter);
+    Child(scene, root, "knifes_hand", skin.hand * diameter);
     return root;
 }
 
@@ -118,9 +116,7 @@ engine::GameObject& BuildWeapon(engine::Scene& scene, const WeaponTemplateSettin
     engine::GameObject& root = scene.CreateObject("weapon");
     root.SetTag("Knife");
     root.SetLayer(engine::LayerMask::NameToLayer("Weapon"));
-    const glm::vec2 size =
-        weapon.size.size() >= 2 ? glm::vec2(weapon.size[0], weapon.size[1]) : glm::vec2(0.2f, 0.6f);
-    AddSprite(root, weapon.image, size, kWeaponOrder);
+    AddSprite(root, weapon.image, weapon.size, kWeaponOrder);
     auto& body = root.AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Kinematic);
     body.SetSimulated(false);
     engine::GameObject& trigger = Child(scene, root, "Trigger");

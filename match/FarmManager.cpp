@@ -18,11 +18,6 @@ engine::WeakRef<FarmManager>& FirstInstance() {
     return first;
 }
 
-engine::Color ToColor(const std::vector<float>& v) {
-    return engine::Color{v.size() > 0 ? v[0] : 1.0f, v.size() > 1 ? v[1] : 1.0f, v.size() > 2 ? v[2] : 1.0f,
-                         v.size() > 3 ? v[3] : 1.0f};
-}
-
 /// The period of a check for this match: fixed, or a whole number drawn from its range.
 int DrawPeriod(const RefillSettings& timing) {
     const int low = std::min(timing.periodMin, timing.periodMax);
@@ -43,8 +38,7 @@ FarmManager::FarmManager(FoodSettings settings) : settings_(std::move(settings))
     invincibleCount = std::max(0, s.invincibleCount);
     xpFoodCount = std::max(0, s.xpFoodCount);
     foodScores = s.foodScores;
-    for (const auto& c : s.foodColorPool)
-        foodColorPool.push_back(ToColor(c));
+    foodColorPool = s.foodColorPool;
 }
 
 FarmManager* FarmManager::instance() {

@@ -4,6 +4,7 @@
 // of every pick-up, the experience food pieces, the pick-up flash, and the refill schedule. Missing
 // members keep the values below.
 
+#include "engine/core/Color.h"
 #include "engine/json/JsonFields.h"
 
 #include <string>
@@ -76,7 +77,7 @@ struct FoodSettings {
     int xpFoodCount = 12;
     /// Score of each food type; the last one is also what a hit that does not kill earns.
     std::vector<int> foodScores{1, 2, 3};
-    std::vector<std::vector<float>> foodColorPool;
+    std::vector<engine::Color> foodColorPool;
     FoodPelletSettings food;
     XpFoodSettings xpFood;
     PickupSettings heart{"Heart", "Items/heart", "Heart", "Item", 0.7f, 0.35f, true};

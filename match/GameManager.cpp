@@ -9,15 +9,6 @@
 
 namespace {
 
-engine::Color ToColor(const std::vector<float>& v) {
-    return engine::Color{v.size() > 0 ? v[0] : 1.0f, v.size() > 1 ? v[1] : 1.0f, v.size() > 2 ? v[2] : 1.0f,
-                         v.size() > 3 ? v[3] : 1.0f};
-}
-
-glm::vec2 ToRange(const std::vector<float>& v, glm::vec2 fallback) {
-    return v.size() >= 2 ? glm::vec2(v[0], v[1]) : fallback;
-}
-
 engine::WeakRef<GameManager>& FirstInstance() {
     static engine::WeakRef<GameManager> first;
     return first;
@@ -31,8 +22,8 @@ GameManager::GameManager(GameSettings settings) : settings_(std::move(settings))
     const GameSettings& s = settings_;
     gameTime_Minute = s.gameTime_Minute;
     gameTime_Second = s.gameTime_Second;
-    areaRangeX = ToRange(s.areaRangeX, areaRangeX);
-    areaRangeY = ToRange(s.areaRangeY, areaRangeY);
+    areaRangeX = s.areaRangeX;
+    areaRangeY = s.areaRangeY;
     defX = areaRangeX;
     defY = areaRangeY;
     joinSameServerMaxCount = s.joinSameServerMaxCount;
@@ -42,14 +33,13 @@ GameManager::GameManager(GameSettings settings) : settings_(std::move(settings))
     ffaModeLeaderboardID = s.ffaModeLeaderboardID;
     teamModeLeaderboardID = s.teamModeLeaderboardID;
     androidURL = s.androidURL;
-    for (const auto& c : s.inGameObjectColors)
-        inGameObjectColors.push_back(ToColor(c));
-    teamModeRedColor = ToColor(s.teamModeRedColor);
-    teamModeBlueColor = ToColor(s.teamModeBlueColor);
-    tagModeRedColor = ToColor(s.tagModeRedColor);
-    tagModeBlueColor = ToColor(s.tagModeBlueColor);
-    tagModeGreenColor = ToColor(s.tagModeGreenColor);
-    tagModePurpleColor = ToColor(s.tagModePurpleColor);
+    inGameObjectColors = s.inGameObjectColors;
+    teamModeRedColor = s.teamModeRedColor;
+    teamModeBlueColor = s.teamModeBlueColor;
+    tagModeRedColor = s.tagModeRedColor;
+    tagModeBlueColor = s.tagModeBlueColor;
+    tagModeGreenColor = s.tagModeGreenColor;
+    tagModePurpleColor = s.tagModePurpleColor;
     gameMusic = s.gameMusic;
     menuMusic = s.menuMusic;
     killSounds = s.killSounds;

@@ -12,6 +12,7 @@
 // members and null values keep what the target held (a fresh target holds its defaults); a vector or
 // map is replaced, never appended to; a nested record is read member by member into the existing one.
 
+#include "engine/core/Color.h"
 #include "engine/core/DateTime.h"
 #include "engine/json/Json.h"
 #include "engine/json/JsonError.h"
@@ -21,6 +22,9 @@
 #include "engine/json/JsonWriter.h"
 
 #include <fmt/format.h>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <cmath>
 #include <limits>
@@ -83,10 +87,31 @@ constexpr bool kIsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> &&
 template <class T>
 constexpr bool kIsTime = std::is_same_v<T, DateTime> || std::is_same_v<T, TimeSpan>;
 
+// Fixed-size float tuples (glm vectors, colours) read and write as arrays of numbers: [x, y] or
+// [r, g, b, a]. A shorter array sets the leading components and keeps the rest.
+template <class T>
+struct FloatTuple : std::false_type {};
+template <glm::length_t N, glm::qualifier Q>
+struct FloatTuple<glm::vec<N, float, Q>> : std::true_type {
+    static constexpr std::size_t kSize = N;
+    static float& At(glm::vec<N, float, Q>& v, std::size_t i) { return v[static_cast<glm::length_t>(i)]; }
+    static float At(const glm::vec<N, float, Q>& v, std::size_t i) {
+        return v[static_cast<glm::length_t>(i)];
+    }
+};
+template <>
+struct FloatTuple<Color> : std::true_type {
+    static constexpr std::size_t kSize = 4;
+    static float& At(Color& c, std::size_t i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
+    static float At(const Color& c, std::size_t i) {
+        return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a;
+    }
+};
+
 template <JsonMode M, class T>
 constexpr bool Supported() {
     if constexpr (std::is_same_v<T, bool> || kIsInteger<T> || std::is_floating_point_v<T> ||
-                  std::is_enum_v<T> || std::is_same_v<T, std::string>) {
+                  std::is_enum_v<T> || std::is_same_v<T, std::string> || FloatTuple<T>::value) {
         return true;
     } else if constexpr (kIsTime<T>) {
         return M == JsonMode::General;
@@ -155,6 +180,8 @@ class JsonCodec {
     static bool ReadFloat(const Json& in, F& value, const JsonPath* path);
     template <class V>
     static bool ReadVector(const Json& in, V& value, const JsonPath* path);
+    template <class V>
+    static bool ReadFloatTuple(const Json& in, V& value, const JsonPath* path);
     template <class N>
     static bool ReadNullable(const Json& in, N& value, const JsonPath* path);
     template <class Map>
@@ -239,6 +266,10 @@ void JsonCodec<M>::Write(const T& value, Json& out) {
         out = value.ToIso8601();
     } else if constexpr (std::is_same_v<T, TimeSpan>) {
         out = JsonText::FromTimeSpan(value);
+    } else if constexpr (FloatTuple<T>::value) {
+        out = Json::array();
+        for (std::size_t i = 0; i < FloatTuple<T>::kSize; ++i)
+            out.push_back(JsonWriter::WidenFloat(FloatTuple<T>::At(value, i)));
     } else if constexpr (IsVector<T>::value) {
         out = Json::array();
         for (const auto& item : value) {
@@ -309,6 +340,8 @@ bool JsonCodec<M>::Read(const Json& in, T& value, const JsonPath* path) {
             }
             value = parsed;
             return true;
+        } else if constexpr (FloatTuple<T>::value) {
+            return ReadFloatTuple(in, value, path);
         } else if constexpr (IsVector<T>::value) {
             return ReadVector(in, value, path);
         } else if constexpr (IsStringMap<T>::value) {
@@ -388,6 +421,24 @@ bool JsonCodec<M>::ReadVector(const Json& in, V& value, const JsonPath* path) {
         items.push_back(std::move(item));
     }
     value = std::move(items);
+    return true;
+}
+
+template <JsonMode M>
+template <class V>
+bool JsonCodec<M>::ReadFloatTuple(const Json& in, V& value, const JsonPath* path) {
+    using Tuple = json_detail::FloatTuple<V>;
+    if (!in.is_array())
+        return Mismatch(path, in, "an array of numbers");
+    if (in.size() > Tuple::kSize)
+        return Mismatch(path, in, fmt::format("at most {} numbers", Tuple::kSize));
+    V read = value;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const JsonPath here = JsonPath::Index(path, i);
+        if (!ReadFloat(in[i], Tuple::At(read, i), &here))
+            return false;
+    }
+    value = read;
     return true;
 }
 

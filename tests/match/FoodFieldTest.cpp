@@ -33,10 +33,15 @@ class FoodFieldTest : public MatchFixture {
         farm = &FoodField::Build(*scene, *gm, settings);
         return *farm;
     }
-    /// A match with the field in place, the bots out of the way and the human alone at the origin.
+    /// A match with the field in place, the bots out of the way and the human alone at the origin,
+    /// with the arena's own obstacles taken away so a contact test sees only what it puts down.
     void StartAlone() {
         if (!farm)
             Farm();
+        for (GameObject* wall : scene->Find("Walls")->children()) {
+            if (wall->CompareTag("wall_area"))
+                wall->SetActive(false);
+        }
         gm->StartGame();
         Step(1);
         for (PlayerController* p : gm->Roster()) {
