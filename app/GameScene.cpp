@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "bots/Bots.h"
+#include "common/GameContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonSerializer.h"
@@ -13,12 +15,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/PauseScreen.h"
 #include "match/CameraRig.h"
 #include "match/CharacterTemplates.h"
 #include "match/FoodField.h"
 #include "match/GameDataPotint.h"
 #include "match/GameManager.h"
-#include "match/MatchServices.h"
+#include "match/HumanControls.h"
 #include "match/PlayerController.h"
 #include "match/VirtualJoystick.h"
 #include "shell/UpdateManager.h"
@@ -122,7 +125,7 @@ engine::GameObject& BuildControls(engine::Scene& scene) {
 
 }  // namespace
 
-GameSceneObjects BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, const GameSceneOptions& options) {
     const GameSettings settings = LoadSettings();
     const glm::vec2 rangeX = settings.areaRangeX;
     const glm::vec2 rangeY = settings.areaRangeY;
@@ -152,7 +155,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const GameSceneOptions& op
     engine::GameObject& controller = scene.CreateObject("GameManager");
     controller.AddComponent<GameDataPotint>();
     controller.AddComponent<UpdateManager>();
-    auto& gm = controller.AddComponent<GameManager>(settings);
+    auto& gm = controller.AddComponent<GameManager>(settings, &context);
     gm.playerInGame = &human;
     gm.playersParent = &players;
     gm.knivesParent = &knives;
@@ -165,16 +168,16 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const GameSceneOptions& op
     gm.playerTemplate = [character](engine::Scene& s) -> engine::GameObject& {
         return CharacterTemplates::BuildCharacter(s, character);
     };
-    // Until the in-match interface takes them over, the controls show while a match runs.
-    engine::WeakRef<engine::GameObject> controls = &BuildControls(scene);
-    MatchServices::Get().hud.show = [controls] {
-        if (engine::GameObject* c = controls.Get())
-            c->SetActive(true);
-    };
-    MatchServices::Get().hud.hide = [controls] {
-        if (engine::GameObject* c = controls.Get())
-            c->SetActive(false);
-    };
+    // The on-screen stick shows while a match runs.
+    engine::GameObject& controls = BuildControls(scene);
+    const engine::WeakRef<engine::GameObject> stick = &controls;
+    context.events.stateChanged.Subscribe(controls, [stick](const StateChangeEvent& e) {
+        if (engine::GameObject* c = stick.Get())
+            c->SetActive(e.state == GameState::Game);
+    });
+    scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
+    PauseScreen::Build(scene, context);
+    Bots::Build(gm);
     if (options.foodField)
         FoodField::Build(scene, gm);
     CameraRig::Build(scene, gm);

@@ -1,11 +1,13 @@
 #pragma once
 // GameScene: assembles the single game scene from the templates and the scene values: the camera,
-// the arena floor and its four walls, the match controller with its tables and per-frame driver,
-// the human's character and the parents of the bots and of flying weapons.
+// the arena floor, its four walls and its obstacles, the match controller with its tables and
+// per-frame driver, the human's character and controls, the parents of the bots and of flying
+// weapons, and each feature through its builder, all sharing the run's context.
 
 #include "engine/core/Scene.h"
 
 class GameManager;
+struct GameContext;
 
 namespace app {
 
@@ -18,6 +20,7 @@ struct GameSceneOptions {
     bool foodField = true;
 };
 
-GameSceneObjects BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
+GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context,
+                                const GameSceneOptions& options = {});
 
 }  // namespace app

@@ -4,11 +4,14 @@
 #include "app/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputBindings.h"
+#include "engine/net/WebRequestPump.h"
 #include "engine/resources/Resources.h"
+#include "match/GameCfg.h"
 #include "match/GameManager.h"
-#include "match/MatchServices.h"
 #include "net/ServiceEndpoints.h"
+#include "profile/UserData.h"
 #include "shell/FPSDisplay.h"
+#include "shell/Singleton.h"
 
 namespace app {
 namespace {
@@ -42,25 +45,36 @@ Session::Session(const Options& options, SDL_Window* window, glm::ivec2 headless
     loop_.AddSystem(background_);
     loop_.AddSystem(*renderer_);
     input_.SetBindings(engine::InputBindings::LoadFile(engine::Resources::Root() / "Scene/Input.json"));
-    input_.pointer().onPointer.Subscribe([this](const engine::PointerEvent& e) { ui_.HandlePointer(e); });
+    input_.pointer().onPointer.Subscribe([this](const engine::PointerEvent& e) { RoutePointer(e); });
     input_.onToggleFrameStats.Subscribe([this] {
         if (fps_)
             fps_->Toggle();
     });
-    WireServices();
+    FillContext();
     BuildContent();
 }
 
 Session::~Session() {
-    MatchServices::Get() = MatchServices{};
     scene_.BroadcastQuit();
 }
 
-void Session::WireServices() {
-    AudioHooks& audio = MatchServices::Get().audio;
-    audio.playMusic = [this](const std::string& name) { audio_.PlayMusic(name); };
-    audio.playSound = [this](const std::string& name) { audio_.PlaySound(name); };
-    audio.stopMusic = [this] { audio_.StopMusic(); };
+void Session::FillContext() {
+    context_.profile = &Zanth::UserData::Instance();
+    context_.tables = &Singleton<GameCfg>::Instance();
+    context_.endpoints = &ServiceEndpoints::Current();
+    context_.web = &engine::WebRequestPump::Default();
+    context_.audio = &audio_;
+    context_.input = &input_;
+    context_.screens = &screens_;
+    context_.seed = options_.seed.value_or(0);
+}
+
+void Session::RoutePointer(const engine::PointerEvent& event) {
+    // Widgets take the presses that land on them; the rest go to the screens, top first.
+    const bool onWidget = event.phase == engine::PointerPhase::Down && ui_.IsPointerOverUi(event.position);
+    ui_.HandlePointer(event);
+    if (!onWidget)
+        screens_.DispatchPointer(event);
 }
 
 void Session::BuildContent() {
@@ -69,7 +83,7 @@ void Session::BuildContent() {
         DemoScene::Build(scene_);
         return;
     }
-    gameManager_ = BuildGameScene(scene_).gameManager;
+    gameManager_ = BuildGameScene(scene_, context_).gameManager;
     gameManager_->url = ServiceEndpoints::Current().probe;
 }
 
@@ -87,6 +101,9 @@ void Session::StartRequestedMatch() {
 }
 
 void Session::Frame(double realDelta) {
+    // The top screen sees the frame's presses first (Escape closes the pause overlay before the
+    // arena could open it again).
+    screens_.DispatchActions(input_);
     loop_.Frame(realDelta);
     // The controller starts up during the first frame; a requested match begins right after it.
     if (++frames_ == 1)

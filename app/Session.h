@@ -1,9 +1,12 @@
 #pragma once
 // Session: the live parts of one run of the game, in the order they are torn down backwards: the
 // scene, its frame loop, background work, physics, rendering, the UI, input and audio, then the
-// content (the game scene or the engine demo). The windowed and headless runners drive it by frames.
+// content (the game scene or the engine demo); the screen stack and the game context the features
+// share outlive the scene.
+// The windowed and headless runners drive it by frames.
 
 #include "app/CommandLine.h"
+#include "common/GameContext.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/FrameLoop.h"
@@ -11,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/ScreenStack.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -45,13 +49,19 @@ class Session {
     engine::UiSystem& ui() { return ui_; }
     engine::Renderer& renderer() { return *renderer_; }
     GameManager* gameManager() const { return gameManager_; }
+    GameContext& context() { return context_; }
+    engine::ScreenStack& screens() { return screens_; }
 
   private:
     void BuildContent();
-    void WireServices();
+    void FillContext();
+    void RoutePointer(const engine::PointerEvent& event);
     void StartRequestedMatch();
 
     const Options& options_;
+    // The scene's objects reach the context and the screen stack until the scene is gone.
+    engine::ScreenStack screens_;
+    GameContext context_;
     engine::Scene scene_;
     engine::FrameLoop loop_{scene_};
     engine::BackgroundWork background_;

@@ -3,9 +3,9 @@
 // the scene values. A character is a body (circle collider), the "character" node that carries the skin
 // and scales with size, the aim nodes, the name plate and the heart row.
 
+#include "common/GameTypes.h"
 #include "engine/core/Scene.h"
 #include "match/GameSettings.h"
-#include "match/GameTypes.h"
 
 namespace CharacterTemplates {
 

@@ -6,7 +6,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "match/Food.h"
 #include "match/GameManager.h"
-#include "match/MatchServices.h"
 #include "match/XpFood.h"
 
 #include <algorithm>
@@ -45,19 +44,11 @@ FarmManager* FarmManager::instance() {
     return FirstInstance().Get();
 }
 
-void FarmManager::Awake() {
+void FarmManager::Listen(GameContext& context) {
     if (instance() != this)
         return;
-    const engine::WeakRef<FarmManager> self = this;
-    ProgressHooks& hooks = MatchServices::Get().progress;
-    hooks.farmInitialize = [self] {
-        if (FarmManager* farm = self.Get())
-            farm->Initialize();
-    };
-    hooks.lastFoodScore = [self] {
-        const FarmManager* farm = self.Get();
-        return farm ? farm->LastFoodScore() : 0;
-    };
+    context.services.foodScores.Set(*this, this);
+    context.events.matchStart.Subscribe(*this, [this](const MatchStartEvent&) { Initialize(); });
 }
 
 GameManager* FarmManager::Arena() const {
@@ -74,7 +65,7 @@ glm::vec3 FarmManager::RandomArenaPoint() const {
     return {x, y, 0.0f};
 }
 
-int FarmManager::LastFoodScore() const {
+int FarmManager::LastFoodScore() {
     return foodScores.empty() ? 0 : foodScores.back();
 }
 

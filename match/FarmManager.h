@@ -5,6 +5,7 @@
 // it back at a random arena point. The checks keep running between matches; each match start
 // re-schedules them (never adding a second set). One per scene; `instance` is the first constructed.
 
+#include "common/GameContext.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -17,7 +18,7 @@
 
 class GameManager;
 
-class FarmManager : public engine::Component {
+class FarmManager : public engine::Component, public IFoodScores {
   public:
     explicit FarmManager(FoodSettings settings = {});
 
@@ -59,10 +60,11 @@ class FarmManager : public engine::Component {
     /// Uniform in the current arena bounds, no margin.
     glm::vec3 RandomArenaPoint() const;
     /// What a hit that does not kill earns: the last food score (0 without food types).
-    int LastFoodScore() const;
+    int LastFoodScore() override;
     const FoodSettings& settings() const { return settings_; }
 
-    void Awake() override;
+    /// Answers the match's food-score question and fills the field at every match start.
+    void Listen(GameContext& context);
 
   private:
     GameManager* Arena() const;

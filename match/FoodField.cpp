@@ -160,6 +160,7 @@ FarmManager& Build(engine::Scene& scene, GameManager& gm, const FoodSettings& se
     engine::GameObject& root = scene.CreateObject("FarmManager");
     auto& farm = root.AddComponent<FarmManager>(settings);
     farm.gameManager = &gm;
+    farm.Listen(gm.context());
     farm.foodTemplate = [settings](engine::Scene& s) -> engine::GameObject& {
         return BuildFood(s, settings);
     };

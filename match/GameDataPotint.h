@@ -5,10 +5,10 @@
 // A missing or malformed file leaves the lists empty (logged); ratings outside 1..5 are pulled back
 // into range with a warning, as the editor would.
 
+#include "common/GameTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/json/Json.h"
-#include "match/GameTypes.h"
 #include "match/SkinCfg.h"
 #include "match/WeaponCfg.h"
 

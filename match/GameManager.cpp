@@ -1,10 +1,10 @@
 #include "match/GameManager.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera2D.h"
 #include "engine/storage/SecurePrefs.h"
-#include "match/MatchServices.h"
 #include "shell/UpdateManager.h"
 
 namespace {
@@ -16,7 +16,10 @@ engine::WeakRef<GameManager>& FirstInstance() {
 
 }  // namespace
 
-GameManager::GameManager(GameSettings settings) : settings_(std::move(settings)) {
+GameManager::GameManager(GameSettings settings, GameContext* context)
+    : settings_(std::move(settings)),
+      ownContext_(context ? nullptr : std::make_unique<GameContext>()),
+      context_(context ? context : ownContext_.get()) {
     if (!FirstInstance())
         FirstInstance() = this;
     const GameSettings& s = settings_;
@@ -76,8 +79,6 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     Initialize();
-    CallHook(MatchServices::Get().ads.initialize);
-    CallHook(MatchServices::Get().menu.initialize);
     if (UpdateManager* driver = UpdateManager::instance()) {
         std::vector<engine::Component*> roster;
         for (PlayerController* p : Roster())
@@ -89,31 +90,35 @@ void GameManager::Start() {
     SetDefaultMapSize();
     SetCurrentGameState(GameState::Menu);
     StartRoutine(CheckNet());
-    CallHook(MatchServices::Get().progress.checkWeekDataRefresh);
-    CallHook(MatchServices::Get().progress.checkTaskRedPoint);
+    // The ads, the menu, the sign-in sheet and the task dot start up on this.
+    context_->events.controllerStarted.Raise();
 }
 
 void GameManager::SetCurrentGameState(GameState state) {
     _gameState = state;
-    CallHook(MatchServices::Get().audio.stopMusic);
+    if (engine::AudioSystem* audio = context_->audio)
+        audio->StopMusic();
     if (state == GameState::Game) {
         PlayRandom(gameMusic);
-        return;
+    } else {
+        PlayRandom(menuMusic);
+        ActOnGameToMenue().Raise();
+        SetDefaultCameraOrthographicSize();
     }
-    PlayRandom(menuMusic);
-    ActOnGameToMenue().Raise();
-    SetDefaultCameraOrthographicSize();
+    context_->events.stateChanged.Raise(StateChangeEvent{state});
 }
 
 void GameManager::PlayRandom(const std::vector<std::string>& tracks) const {
     if (tracks.empty())
         return;
     const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(tracks.size())));
-    CallHook(MatchServices::Get().audio.playMusic, tracks[pick]);
+    if (engine::AudioSystem* audio = context_->audio)
+        audio->PlayMusic(tracks[pick]);
 }
 
 void GameManager::PlaySound(const std::string& name) const {
-    CallHook(MatchServices::Get().audio.playSound, name);
+    if (engine::AudioSystem* audio = context_->audio)
+        audio->PlaySound(name);
 }
 
 std::string GameManager::CutName(const std::string& text, int maxLength) {

@@ -5,6 +5,8 @@
 // concern: GameManager.cpp (start-up, state, events), GameManagerRoster.cpp, GameManagerMatch.cpp,
 // GameManagerNet.cpp, GameManagerArena.cpp.
 
+#include "common/GameContext.h"
+#include "common/MatchModes.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -15,6 +17,8 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,18 +26,24 @@ namespace engine {
 class Camera2D;
 }  // namespace engine
 
+class BotBrain;
 class FollowCamera;
 
 class GameManager : public engine::Component {
   public:
-    enum class GameMode { FFA = 0, Teams = 1, Tag = 2, Last = 3 };
-    enum class GameState { Menu = 0, Game = 1 };
+    using GameMode = ::GameMode;
+    using GameState = ::GameState;
 
-    explicit GameManager(GameSettings settings = {});
+    /// `context` is the run's shared context; without one (tests of the controller alone) the
+    /// controller keeps a context of its own.
+    explicit GameManager(GameSettings settings = {}, GameContext* context = nullptr);
     ~GameManager() override;
 
     /// The first controller constructed (while it lives).
     static GameManager* instance();
+
+    /// The run's shared context: events, services, audio.
+    GameContext& context() const { return *context_; }
 
     static engine::Event<>& ActOnGameToMenue();
     static engine::Event<>& ActOnGameOver();
@@ -62,6 +72,8 @@ class GameManager : public engine::Component {
 
     // Templates and scene links.
     engine::Template playerTemplate;
+    /// Gives a bot its behaviour (set by the bot feature); without it bots get a brain that stands still.
+    std::function<BotBrain&(engine::GameObject&)> botBrain;
     std::vector<engine::Template> skinTemplates;    // skin type k is element k - 1
     std::vector<engine::Template> weaponTemplates;  // indexed by WEAPONTYPE
     engine::WeakRef<PlayerController> playerInGame;
@@ -107,6 +119,8 @@ class GameManager : public engine::Component {
     void CheckTimeOut();
     void CheckPlayersCountOnDeath();
     void Success();
+    /// 1 when the human leads the roster's ranking by score, else 0.
+    int HumanFirstPlace() const;
     void CaculatCoinByScore();
     static int ScoreToCoin(int lastScore);
     void EndGame(int lastScore, int totalKills, float timeAlive, const std::string& murdererName);
@@ -141,5 +155,7 @@ class GameManager : public engine::Component {
     void SetLensSize(float size);
 
     GameSettings settings_;
+    std::unique_ptr<GameContext> ownContext_;
+    GameContext* context_ = nullptr;
     GameState _gameState = GameState::Menu;
 };

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera2D.h"
 #include "match/GameManager.h"
-#include "match/MatchServices.h"
 
 #include <glm/gtx/compatibility.hpp>
 
@@ -25,7 +24,7 @@ void GameManager::PlaceWalls() {
 void GameManager::SetDefaultMapSize() {
     areaRangeX = defX;
     areaRangeY = defY;
-    CallHook(MatchServices::Get().hud.setMapSize);
+    context_->events.arenaChanged.Raise();
     PlaceWalls();
 }
 

@@ -6,7 +6,6 @@
 #include "match/GameCfg.h"
 #include "match/GameManager.h"
 #include "match/MatchRules.h"
-#include "match/MatchServices.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
 
@@ -20,12 +19,7 @@ constexpr const char* kTeamsHighScoreKey = "TeamsGameModeHighScore1";
 }  // namespace
 
 void GameManager::StartGame() {
-    MatchServices& services = MatchServices::Get();
     SetCurrentGameState(GameState::Game);
-    CallHook(services.menu.hide);
-    CallHook(services.hud.show);
-    CallHook(services.hud.initialize);
-    CallHook(services.progress.farmInitialize);
 
     // Rejoining the same "server" keeps the bots as they were, up to the limit.
     GameMode candidate = lastGameMode;
@@ -33,7 +27,12 @@ void GameManager::StartGame() {
         lastGameMode = GameMode::Last;
         candidate = GameMode::Last;
     }
-    if (candidate != currentGameMode) {
+    const bool rejoin = candidate == currentGameMode;
+    const bool ffa = currentGameMode == GameMode::FFA;
+    // The menu hides, the interface shows and the food field fills before the roster is dealt.
+    context_->events.matchStart.Raise(
+        MatchStartEvent{currentGameMode, rejoin, ffa ? gameTime_Minute : 0, ffa ? gameTime_Second : 0});
+    if (!rejoin) {
         ChangeGameMode();
         joinSameServerCount = 0;
     } else if (currentGameMode != GameMode::Tag) {
@@ -48,11 +47,9 @@ void GameManager::StartGame() {
     lastPauseTime = engine::Time::RealtimeSinceStartup();
     CancelInvoke("CheckInternetConnectionInGame");
     InvokeRepeating("CheckInternetConnectionInGame", 5.0f, 5.0f, [this] { CheckInternetConnectionInGame(); });
-    if (currentGameMode == GameMode::FFA)
-        CallHook(services.hud.recordBattleTime, gameTime_Minute, gameTime_Second);
     const int times = engine::PlayerPrefs::GetInt(kGameTimesKey, 0) + 1;
     engine::PlayerPrefs::SetInt(kGameTimesKey, times);
-    CallHook(services.services.levelStart, std::to_string(times));
+    context_->services.platform->LevelStart(std::to_string(times));
 }
 
 void GameManager::DeactivateRoster(bool cancelRespawns) {
@@ -83,23 +80,33 @@ void GameManager::CheckPlayersCountOnDeath() {
     DeactivateRoster(false);
 }
 
+int GameManager::HumanFirstPlace() const {
+    const std::vector<PlayerController*> roster = Roster();
+    std::vector<int> scores;
+    for (const PlayerController* p : roster)
+        scores.push_back(p->currentScore());
+    const std::vector<int> order = MatchRules::RankByScore(scores);
+    return !order.empty() && roster[static_cast<std::size_t>(order.front())] == Human() ? 1 : 0;
+}
+
 void GameManager::Success() {
-    MatchServices& services = MatchServices::Get();
+    MatchServices& services = context_->services;
     PlayerController* human = Human();
     if (currentGameMode == GameMode::FFA && human) {
         engine::PlayerPrefs::SetInt(kFfaHighScoreKey, human->currentScore());
-        CallHook(services.services.reportScore, ffaModeLeaderboardID, human->currentScore());
+        services.platform->ReportScore(ffaModeLeaderboardID, human->currentScore());
         CaculatCoinByScore();
         Zanth::UserData& profile = Zanth::UserData::Instance();
         profile.AddCoins(human->GetCoins, true, false);
         profile.AddRankUpgradeStar(human->killCounter / 3);
-        const int firstPlace = AskHook(services.hud.showSuccessPanel, 0);
-        CallHook(services.progress.setTaskDataProgress, human->killCounter, firstPlace);
+        // The results panel opens and the task ladders count the kills and a first place.
+        context_->events.matchOver.Raise(
+            MatchOverEvent{currentGameMode, HumanFirstPlace(), human->killCounter, human->GetCoins});
     }
-    CallHook(services.services.haptic, std::string("success"));
+    services.platform->Haptic("success");
     ActOnGameOver().Raise();
-    CallHook(services.services.levelFinish, std::to_string(engine::PlayerPrefs::GetInt(kGameTimesKey, 1)));
-    CallHook(services.ads.showWeightInterstitialAd, 1);
+    services.platform->LevelFinish(std::to_string(engine::PlayerPrefs::GetInt(kGameTimesKey, 1)));
+    services.ads->ShowWeightInterstitialAd(1);
 }
 
 int GameManager::ScoreToCoin(int lastScore) {
@@ -125,34 +132,27 @@ void GameManager::CaculatCoinByScore() {
     }
 }
 
-void GameManager::EndGame(int lastScore, int /*totalKills*/, float timeAlive,
-                          const std::string& /*murdererName*/) {
-    MatchServices& services = MatchServices::Get();
+void GameManager::EndGame(int lastScore, int totalKills, float timeAlive, const std::string& murdererName) {
+    MatchServices& services = context_->services;
     const bool teams = currentGameMode == GameMode::Teams;
     const char* key = teams ? kTeamsHighScoreKey : kFfaHighScoreKey;
     if (engine::PlayerPrefs::GetInt(key, 0) < lastScore) {
         engine::PlayerPrefs::SetInt(key, lastScore);
-        CallHook(services.services.reportScore, teams ? teamModeLeaderboardID : ffaModeLeaderboardID,
-                 lastScore);
+        services.platform->ReportScore(teams ? teamModeLeaderboardID : ffaModeLeaderboardID, lastScore);
     }
-    if (services.hud.noShowStatisticPanelOut) {
-        services.hud.noShowStatisticPanelOut();
-    } else {
-        // Without the in-match interface the way back to the menu is the controller's own.
-        SetCurrentGameState(GameState::Menu);
-        CallHook(services.hud.hide);
-        CallHook(services.menu.show);
-        CallHook(services.menu.initialize);
-    }
+    // The interface stops its scoreboard and hides; the menu shows on the state change.
+    context_->events.matchLeft.Raise(
+        MatchLeftEvent{currentGameMode, lastScore, totalKills, timeAlive, murdererName});
+    SetCurrentGameState(GameState::Menu);
     CancelInvoke("CheckInternetConnectionInGame");
     CancelInvoke("FailedConnectionEndGame");
     if (timeAlive > 15.0f && timeAlive < 700.0f) {
-        CallHook(services.ads.checkAdProperties, 0);
+        services.ads->CheckAdProperties(0);
     } else if (timeAlive > 700.0f) {
-        CallHook(services.ads.checkAdProperties, 1);
+        services.ads->CheckAdProperties(1);
     }
     if (engine::PlayerPrefs::GetInt("PopupRated", 0) == 0 && engine::Time::RealtimeSinceStartup() > 75.0) {
-        CallHook(services.menu.requestRateUsPanel);
+        context_->events.rateUsRequested.Raise();
     }
     CancelInvoke("ShrinkMap");
     SetDefaultMapSize();

@@ -5,16 +5,15 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Network.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "match/BotBrain.h"
 #include "match/FollowCamera.h"
 #include "match/GameManager.h"
 #include "match/MatchRules.h"
-#include "match/MatchServices.h"
 #include "match/NickNameList.h"
 #include "match/XpFood.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
 #include "shell/UtilsMethod.h"
-#include "weapons/AiController.h"
 
 void GameManager::Initialize() {
     if (engine::PlayerPrefs::GetInt("FirstInit1", 0) == 0)
@@ -48,9 +47,9 @@ void GameManager::SpawnPlayer() {
         if (!bot)
             continue;
         bot->playerType = PlayerController::PlayerType::AI;
-        AiController* ai = copy.GetComponent<AiController>();
+        BotBrain* ai = copy.GetComponent<BotBrain>();
         if (!ai)
-            ai = &copy.AddComponent<AiController>();
+            ai = botBrain ? &botBrain(copy) : &copy.AddComponent<BotBrain>();
         ai->player = bot;
         bot->aiController = ai;
         bot->playerIndex = i;
@@ -77,7 +76,7 @@ void GameManager::SetAiDiff(PlayerController& ai) {
         const float r2 = engine::Random::value();
         difficulty = MatchRules::BotDifficulty(rank, a, r1, r2);
     }
-    if (AiController* controller = ai.aiController.Get())
+    if (BotBrain* controller = ai.aiController.Get())
         controller->diffIdx = difficulty;
     ai.Rank = MatchRules::DisplayedRank(difficulty);
 }
@@ -101,7 +100,7 @@ void GameManager::ResetXpFood() {
 }
 
 void GameManager::ChangeGameMode() {
-    CallHook(MatchServices::Get().hud.initScoreBoard);
+    context_->events.rosterChanged.Raise();
     ResetXpFood();
     const std::vector<PlayerController*> roster = Roster();
     auto setUpBot = [&](PlayerController& bot, bool withDifficulty) {

@@ -8,7 +8,6 @@
 #include "match/AttributesManager.h"
 #include "match/GameDataPotint.h"
 #include "match/GameManager.h"
-#include "match/MatchServices.h"
 #include "match/PlayerController.h"
 #include "match/SkinCtrl.h"
 #include "profile/UserData.h"
@@ -101,8 +100,7 @@ void PlayerController::ChangeBodeColor(const engine::Color& c) {
 
 void PlayerController::RefreshName(bool isRefreshText) {
     GameManager* gm = GameManager::instance();
-    const auto& field = MatchServices::Get().menu.playerName;
-    std::string text = AskHook(field, std::string());
+    std::string text = Context().services.playerName->PlayerName();
     if (gm)
         text = GameManager::CutName(text, gm->MaxNameLength);
     name = text.empty() ? "Player" : text;

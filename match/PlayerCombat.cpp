@@ -8,7 +8,6 @@
 #include "match/FarmManager.h"
 #include "match/GameManager.h"
 #include "match/MatchRules.h"
-#include "match/MatchServices.h"
 #include "match/PlayerController.h"
 #include "match/XpFood.h"
 #include "profile/UserData.h"
@@ -48,12 +47,13 @@ bool PlayerController::IsOpponent(const PlayerController& other) const {
 }
 
 void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
-    MatchServices& services = MatchServices::Get();
+    GameContext& context = Context();
     if (!otherPlayer) {
         // Leaving the match: shields do not protect against it.
         FallXpFoods(Share(_curScore, FarmManager::FallExpRate));
         murdererName.clear();
         OnDeath(true);
+        context.events.death.Raise(DeathEvent{*this, true});
         return;
     }
     if (isHaveShield || isInvincible)
@@ -65,12 +65,9 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
         dizzy->SetActive(true);
     }
     if (_currentHealth > 0) {
-        const auto& lastFood = services.progress.lastFoodScore;
-        if (lastFood)
-            otherPlayer->EatFood(lastFood());
+        otherPlayer->EatFood(context.services.foodScores->LastFoodScore());
         OpenShieldOn(kHitShieldSeconds);
-        if (playerType == PlayerType::Player)
-            CallHook(services.hud.damaged);
+        context.events.damaged.Raise(DamageEvent{*this, *otherPlayer});
         return;
     }
     PlayerController& killer = *otherPlayer;
@@ -79,12 +76,10 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
     const bool humanKiller = killer.playerType == PlayerType::Player;
     if (humanKiller) {
         Zanth::UserData::Instance().AddTotalKill(1);
-        CallHook(services.services.haptic, std::string("medium"));
+        context.services.platform->Haptic("medium");
     }
     if (killer.killCounter % 2 == 0)
         killer.IncreaseHealth();
-    if (humanKiller)
-        CallHook(services.hud.showKill, name);
     killer.EatFood(Share(_curScore, FarmManager::KillGetExpRate));
     FallXpFoods(Share(_curScore, FarmManager::FallExpRate));
     if (GameManager* gm = GameManager::instance(); gm && gm->currentGameMode == GameManager::GameMode::Tag) {
@@ -92,6 +87,9 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
     }
     murdererName = killer.name;
     OnDeath(false);
+    // The interface shows the human's kills; the task ladders count them.
+    context.events.kill.Raise(KillEvent{killer, *this});
+    context.events.death.Raise(DeathEvent{*this, false});
 }
 
 void PlayerController::FallXpFoods(int mScore) {
@@ -190,7 +188,7 @@ engine::Routine PlayerController::DeathAnimation(bool isExit) {
     if (!isExit) {
         Invoke("AiSpawnAgain", kRespawnDelay, [this] { AiSpawnAgain(); });
     } else if (playerType == PlayerType::Player && gm) {
-        CallHook(MatchServices::Get().hud.pauseUsable);
+        Context().events.leaveFinished.Raise();
         gm->EndGame(_curScore, killCounter, timeAlive, murdererName);
     }
     if (gm && gm->currentGameMode == GameManager::GameMode::FFA)

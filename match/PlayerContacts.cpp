@@ -32,9 +32,10 @@ T Pick(const std::vector<T>& from) {
 void PlayerController::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject& item = other.gameObject();
     const bool human = playerType == PlayerType::Player;
-    auto pickUpSound = [human] {
+    auto pickUpSound = [this, human, &item] {
         if (GameManager* gm = GameManager::instance(); gm && human)
             gm->PlaySound(kPickUpSound);
+        Context().events.pickUp.Raise(PickUpEvent{*this, item.tag()});
     };
     const PlaySkillManager* skills = skillManager.Get();
     // While the suction skill is held, food and hearts come in through the suction area only.

@@ -8,13 +8,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "match/AttributesManager.h"
+#include "match/BotBrain.h"
 #include "match/GameManager.h"
-#include "match/MatchServices.h"
 #include "match/SkinCtrl.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
 #include "shell/UtilsMethod.h"
-#include "weapons/AiController.h"
 #include "weapons/PlaySkillManager.h"
 
 #include <algorithm>
@@ -104,18 +103,18 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
     ApplyModeColor();
     // 7. Bot or human specifics.
     if (playerType == PlayerType::AI) {
-        if (AiController* ai = aiController.Get())
+        if (BotBrain* ai = aiController.Get())
             ai->Initialize();
         isFire = true;  // no throw until the spawn shield drops
         CancelInvoke("AiSpawnAgain");
-        countryCode = AskHook(MatchServices::Get().services.randomCountryCode, std::string());
+        countryCode = Context().services.countries->RandomCountryCode();
         if (engine::GameObject* arr = Part("fireArr"); arr && arr->childCount() > 0) {
             arr->GetChild(0)->SetActive(false);
         }
     } else {
         RefreshName(false);
         isFire = false;
-        countryCode = AskHook(MatchServices::Get().services.playerCountryCode, std::string());
+        countryCode = Context().services.countries->PlayerCountryCode();
         Rank = Zanth::UserData::Instance().SelfData().RankLevel;
         if (engine::GameObject* light = Part("light2D")) {
             light->SetActive(gm && gm->currentGameState() == GameManager::GameState::Game);
@@ -131,8 +130,7 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
         OpenShieldOn(1.5f);
     }
     // 9. Flag, name plate, hearts.
-    const auto& flag = MatchServices::Get().services.flagImage;
-    countrySP = AskHook(flag, std::string("UI/flag_default"), countryCode);
+    countrySP = Context().services.countries->FlagImage(countryCode);
     ShowNamePlate();
     CheckHealth();
 }
@@ -175,7 +173,7 @@ void PlayerController::ApplyModeColor() {
                 }
                 ChangeBodeColor(currentColor);
                 gm->SetRandomAiInfo(*this, 0);
-                AiController* ai = aiController.Get();
+                BotBrain* ai = aiController.Get();
                 if (engine::Random::value() > 0.6f && ai) {
                     if (ai->leftCap == 0)
                         ai->leftCap = engine::Random::Range(1, 4);
@@ -203,7 +201,7 @@ void PlayerController::UpdateMe() {
         timeAlive += engine::Time::DeltaTime();
         return;
     }
-    if (AiController* ai = aiController.Get())
+    if (BotBrain* ai = aiController.Get())
         ai->UpdateState();
     if (engine::GameObject* aim = Part("fireDir")) {
         const float t = std::clamp(engine::Time::DeltaTime() * settings_.rotation_Speed, 0.0f, 1.0f);
@@ -222,4 +220,12 @@ void PlayerController::ShieldOff() {
     isHaveShield = false;
     if (playerType == PlayerType::AI)
         isFire = false;
+}
+
+GameContext& PlayerController::Context() const {
+    if (GameManager* gm = GameManager::instance())
+        return gm->context();
+    // A character without an arena (a menu preview, a test) raises its events to no one.
+    static GameContext alone;
+    return alone;
 }

@@ -5,14 +5,15 @@
 // re-initialised at every spawn. The class is split by concern: PlayerController.cpp (spawn and the
 // per-frame step), PlayerProgress.cpp, PlayerHealth.cpp, PlayerAppearance.cpp, PlayerWeapons.cpp.
 
+#include "common/GameContext.h"
+#include "common/GameTypes.h"
+#include "common/SkillTypes.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "match/CharacterSettings.h"
-#include "match/GameTypes.h"
 #include "match/LevelCfg.h"
 #include "shell/ICharacterUpdate.h"
-#include "weapons/SkillTypes.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -30,7 +31,7 @@ class TextMesh;
 class Image;
 }  // namespace engine
 
-class AiController;
+class BotBrain;
 class BaseWeapon;
 class PlaySkillManager;
 class SkinCtrl;
@@ -50,7 +51,7 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     std::string countryCode;
     std::string countrySP;  // logical image path of the flag
     int Rank = 1;
-    engine::WeakRef<AiController> aiController;
+    engine::WeakRef<BotBrain> aiController;
     engine::WeakRef<PlaySkillManager> skillManager;
     TeamModeColor currentTeamModeColor = TeamModeColor::Blue;
     TagModeColor currentTagModeColor = TagModeColor::Blue;
@@ -193,6 +194,9 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     bool IsOpponent(const PlayerController& other) const;
 
     void Awake() override;
+
+    /// The run's shared context (the arena controller's), where the character raises its events.
+    GameContext& Context() const;
 
   private:
     /// The human's speed button fill (bots have none).

@@ -4,9 +4,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "match/BotBrain.h"
 #include "match/GameManager.h"
 #include "match/PlayerController.h"
-#include "weapons/AiController.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ void TurnBotAround(engine::GameObject& character) {
     auto* player = character.GetComponent<PlayerController>();
     if (!player || player->playerType != PlayerController::PlayerType::AI)
         return;
-    if (AiController* ai = player->aiController.Get())
+    if (BotBrain* ai = player->aiController.Get())
         ai->ChangePositionFirst();
 }
 

@@ -6,11 +6,10 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Image.h"
 #include "match/AniAttributesManager.h"
-#include "match/MatchServices.h"
+#include "match/BotBrain.h"
 #include "match/PlayerController.h"
 #include "match/SkinCtrl.h"
 #include "shell/Singleton.h"
-#include "weapons/AiController.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -48,7 +47,7 @@ glm::quat PlayerController::GetFireAngle2DQuaternion(const glm::vec3& v) {
     if (playerType == PlayerType::AI && currentKnifeIndex == 0) {
         // The bot's aim error is drawn once and kept (an error of exactly 0 is drawn again).
         if (diff_angle == 0.0f) {
-            const AiController* ai = aiController.Get();
+            const BotBrain* ai = aiController.Get();
             const float bound = Singleton<AniAttributesManager>::Instance()
                                     .GetAtbByDiffIdx(ai ? ai->diffIdx : 0)
                                     ->FireOffsetAngle;
@@ -101,7 +100,7 @@ void PlayerController::Move(const glm::vec3& input) {
 engine::Image* PlayerController::SpeedFill() const {
     if (playerType != PlayerType::Player)
         return nullptr;
-    return AskHook(MatchServices::Get().hud.speedCDfill, static_cast<engine::Image*>(nullptr));
+    return Context().services.speedButton->SpeedFill();
 }
 
 void PlayerController::ApplySpeedFill(float fill, float alpha) {

@@ -4,7 +4,6 @@
 #include "match/AttributesManager.h"
 #include "match/GameCfg.h"
 #include "match/GameManager.h"
-#include "match/MatchServices.h"
 #include "match/PlayerController.h"
 #include "shell/Singleton.h"
 
@@ -41,7 +40,8 @@ void PlayerController::SetCurLevel(int value) {
     value = std::min(value, kMaxLevel);
     if (value == _curLevel && _curLevel != 0)
         return;
-    if (value > _curLevel && value > 1 && playerType == PlayerType::Player) {
+    const bool levelUp = value > _curLevel && value > 1;
+    if (levelUp && playerType == PlayerType::Player) {
         if (GameManager* gm = GameManager::instance())
             gm->PlaySound(gm->levelUpSound);
     }
@@ -51,6 +51,8 @@ void PlayerController::SetCurLevel(int value) {
     UpToNextLevelNeedScore = curLevelATB ? curLevelATB->Exp : 0;
     SliderMinValue = cfg.GetLevelStartScore(value);
     RefreshLevelText();
+    if (levelUp)
+        Context().events.levelUp.Raise(LevelUpEvent{*this, value});
 }
 
 void PlayerController::EatFood(int xp) {
@@ -85,7 +87,7 @@ void PlayerController::CheckInfo() {
     }
     ApplyBodyScale();
     if (human) {
-        CallHook(MatchServices::Get().hud.checkScoreText);
+        Context().events.scoreChanged.Raise(ScoreEvent{*this, _curScore});
         if (GameManager* gm = GameManager::instance())
             gm->SetCameraBaseOrthographicSize(currentPlayerSize - 0.05f);
     }

@@ -2,8 +2,8 @@
 // SkinCfg: one character skin as the shop and the match see it (scene data "GameData", list
 // skinCfgs). Rarity, MoveSpeed and LifeCap are ratings from 1 to 5.
 
+#include "common/GameTypes.h"
 #include "engine/json/JsonFields.h"
-#include "match/GameTypes.h"
 
 #include <string>
 

@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "match/GameManager.h"
-#include "match/PlayerController.h"
 
 namespace {
 constexpr float kStickGain = 1.75f;
@@ -52,6 +50,8 @@ void VirtualJoystick::OnDrag(const engine::PointerEventData& data) {
         knob->SetAnchoredPosition({InputDirection.x * size.x / fact, InputDirection.z * size.y / fact});
     }
     isClicked = true;
+    if (engine::Input* input = engine::Input::Current())
+        input->SetVirtualSteer({InputDirection.x, InputDirection.z});
 }
 
 void VirtualJoystick::OnPointerUp(const engine::PointerEventData& /*data*/) {
@@ -66,23 +66,14 @@ void VirtualJoystick::Release() {
         bg->transform().SetLocalPosition(defaultPos);
         bg->gameObject().SetActive(false);
     }
+    if (isClicked) {
+        if (engine::Input* input = engine::Input::Current())
+            input->ClearVirtualSteer();
+    }
     isClicked = false;
 }
 
-void VirtualJoystick::FixedUpdate() {
-    PlayerController* player = playerScript.Get();
-    if (!player) {
-        if (GameManager* gm = GameManager::instance())
-            playerScript = gm->Human();
-        return;
-    }
-    if (isClicked) {
-        player->Move(InputDirection);
-        return;
-    }
-    // Keys and gamepad sticks steer through the same path as the stick.
-    glm::vec2 steer{0.0f};
-    if (const engine::Input* input = engine::Input::Current())
-        steer = input->InputDirection();
-    player->Move({steer.x, 0.0f, steer.y});
+void VirtualJoystick::OnDisable() {
+    // Hidden mid-drag (the match ended): the stick lets go.
+    Release();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // VirtualJoystick: the on-screen stick. Its base appears where the pointer presses inside the stick
-// area, the knob follows the drag, and the release hides it again. Each physics step it steers the
-// human with InputDirection; while the stick is not held, the keyboard and gamepad steer through the
-// same path.
+// area, the knob follows the drag, and the release hides it again. While held it sets the input's
+// virtual steer, which the human's controls read like keys and gamepad sticks.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -14,11 +13,8 @@ namespace engine {
 class RectTransform;
 }
 
-class PlayerController;
-
 class VirtualJoystick : public engine::Component, public engine::IPointerHandler {
   public:
-    engine::WeakRef<PlayerController> playerScript;
     bool isClicked = false;
     bool isFirstPoint = true;
     engine::WeakRef<engine::RectTransform> bgImg;
@@ -32,7 +28,7 @@ class VirtualJoystick : public engine::Component, public engine::IPointerHandler
     static glm::vec3 DirectionFor(glm::vec2 local, glm::vec2 baseSize);
 
     void Start() override;
-    void FixedUpdate() override;
+    void OnDisable() override;
     bool OnPointerDown(const engine::PointerEventData& data) override;
     void OnDrag(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;

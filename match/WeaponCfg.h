@@ -2,8 +2,8 @@
 // WeaponCfg: one weapon kind as the shop and the match see it (scene data "GameData", list
 // weaponCfgs). The member initialisers are the values of a new row.
 
+#include "common/GameTypes.h"
 #include "engine/json/JsonFields.h"
-#include "match/GameTypes.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 // and hides it again; its trigger collider lives on the child "Trigger". The flight itself is added
 // by the thrown-weapons feature.
 
+#include "common/AdditionalEffect.h"
+#include "common/GameTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "match/GameTypes.h"
-#include "weapons/AdditionalEffect.h"
 
 namespace engine {
 class Collider2D;

@@ -3,8 +3,8 @@
 // throw and resets everything at a fresh spawn; granting, timing and the skills' own effects are
 // added by the skills feature.
 
+#include "common/SkillTypes.h"
 #include "engine/core/Component.h"
-#include "weapons/SkillTypes.h"
 
 #include <vector>
 

@@ -40,6 +40,7 @@ AudioSystem::AudioSystem(AudioOptions options)
 AudioSystem::~AudioSystem() = default;
 
 int AudioSystem::PlaySound(const std::string& name, float volumeScale) {
+    onSoundRequested.Raise(name);
     const float scale = Clamp01(volumeScale);
     const float volume = Effective(AudioKind::Sound) * scale;
     if (volume <= 0.0f)

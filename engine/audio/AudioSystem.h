@@ -12,6 +12,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioKind.h"
 #include "engine/audio/ChannelPool.h"
+#include "engine/core/Event.h"
 
 #include <filesystem>
 #include <memory>
@@ -55,6 +56,9 @@ class AudioSystem {
     float Volume(AudioKind kind) const { return kind == AudioKind::Music ? musicVolume_ : soundVolume_; }
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
+
+    /// Every sound asked for by name, whether or not it plays (silent runs hear them too).
+    Event<const std::string&> onSoundRequested;
 
   private:
     struct Channel {

@@ -2,6 +2,10 @@
 // Event<Args...>: a multicast callback. Subscribers are called in subscription order; raising with no
 // subscribers is fine; a handler may subscribe or unsubscribe (itself or others) during a raise:
 // removed handlers are not called again, handlers added during a raise are first called on the next one.
+// A subscription may name an owner object: it ends by itself once the owner is destroyed, so a
+// component that listens never has to remember to unsubscribe.
+
+#include "engine/core/Object.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +23,15 @@ class Event {
 
     Token Subscribe(Handler handler) {
         Token token = ++lastToken_;
-        entries_.push_back(std::make_shared<Entry>(Entry{token, std::move(handler), true}));
+        entries_.push_back(std::make_shared<Entry>(Entry{token, std::move(handler), true, false, {}}));
+        return token;
+    }
+
+    /// Subscribes for as long as `owner` lives; the handler is never called after the owner is gone.
+    Token Subscribe(const Object& owner, Handler handler) {
+        Token token = ++lastToken_;
+        entries_.push_back(
+            std::make_shared<Entry>(Entry{token, std::move(handler), true, true, owner.Handle()}));
         return token;
     }
 
@@ -46,6 +58,8 @@ class Event {
         std::vector<std::shared_ptr<Entry>> snapshot = entries_;
         ++raising_;
         for (auto& e : snapshot) {
+            if (e->alive && e->owned && Object::Resolve(e->owner) == nullptr)
+                e->alive = false;
             if (e->alive)
                 e->handler(args...);
         }
@@ -53,9 +67,11 @@ class Event {
             Compact();
     }
 
+    /// Live subscriptions (those whose owner has gone are not counted).
     std::size_t Count() const {
-        return static_cast<std::size_t>(
-            std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->alive; }));
+        return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
+            return e->alive && (!e->owned || Object::Resolve(e->owner) != nullptr);
+        }));
     }
 
   private:
@@ -63,6 +79,8 @@ class Event {
         Token token;
         Handler handler;
         bool alive;
+        bool owned;
+        HandleId owner;
     };
 
     void Compact() {

@@ -26,7 +26,6 @@ class FoodFieldTest : public MatchFixture {
   protected:
     void SetUp() override {
         MatchFixture::SetUp();
-        MatchServices::Get().audio.playSound = [this](const std::string& name) { sounds.push_back(name); };
         Build(1, false);
     }
     FarmManager& Farm(const FoodSettings& settings = FoodField::LoadSettings()) {
@@ -51,7 +50,7 @@ class FoodFieldTest : public MatchFixture {
         Human().transform().SetPosition(glm::vec3(0.0f));
         ClearField();
         Step(2);
-        sounds.clear();
+        ctx->sounds.clear();
     }
     /// Switches off everything the field placed, so a contact test sees only what it puts down.
     void ClearField() {
@@ -77,7 +76,6 @@ class FoodFieldTest : public MatchFixture {
     }
 
     FarmManager* farm = nullptr;
-    std::vector<std::string> sounds;
 };
 
 TEST_F(FoodFieldTest, PelletTypesFavourTheLowOnes) {
@@ -276,7 +274,7 @@ TEST_F(FoodFieldTest, PickUpsTakeEffectAndThePlayerHearsThem) {
     PutDown(*farm->hearts.front().Get());
     EXPECT_EQ(Human().currentHealth(), 2);
     EXPECT_FALSE(farm->hearts.front()->activeSelf());
-    EXPECT_EQ(sounds, (std::vector<std::string>{"GotItem"}));
+    EXPECT_EQ(ctx->sounds, (std::vector<std::string>{"GotItem"}));
 
     PutDown(*farm->fireCountAdd.front().Get());
     EXPECT_EQ(Human().FireCount, 2);
@@ -291,14 +289,14 @@ TEST_F(FoodFieldTest, PickUpsTakeEffectAndThePlayerHearsThem) {
     EXPECT_FALSE(Human().isHaveShield);
 
     // A bot takes a heart without a sound.
-    sounds.clear();
+    ctx->sounds.clear();
     PlayerController& bot = *gm->Roster()[1];
     bot.gameObject().SetActive(true);
     bot.transform().SetPosition({6.0f, 6.0f, 0.0f});
     bot.SetCurrentHealth(1);
     PutDown(*farm->hearts.back().Get(), {6.0f, 6.0f, 0.0f});
     EXPECT_EQ(bot.currentHealth(), 2);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(ctx->sounds.empty());
 }
 
 TEST_F(FoodFieldTest, ExperienceFoodIsWorthMoreToBots) {
@@ -460,7 +458,7 @@ TEST_F(FoodFieldTest, AMysteryItemGrantsASkillOrWeather) {
     ASSERT_FALSE(farm->randomItem.empty());
     PutDown(*farm->randomItem.front().Get());
     EXPECT_FALSE(farm->randomItem.front()->activeSelf());
-    EXPECT_EQ(sounds, (std::vector<std::string>{"GotItem"}));
+    EXPECT_EQ(ctx->sounds, (std::vector<std::string>{"GotItem"}));
 
     PlayerController& h = Human();
     PlaySkillManager& skills = *h.skillManager.Get();
@@ -537,17 +535,20 @@ TEST_F(FoodFieldTest, ObstaclesSwitchPickUpsOffAndTakenPickUpsFlash) {
     EXPECT_EQ(scene->Find("PickupFlash"), nullptr);
 }
 
-TEST_F(FoodFieldTest, HooksReachTheFarmAndAnswerNothingOnceItIsGone) {
+TEST_F(FoodFieldTest, TheFarmAnswersTheMatchAndFallsSilentOnceItIsGone) {
     Farm();
-    ASSERT_TRUE(MatchServices::Get().progress.lastFoodScore);
-    EXPECT_EQ(MatchServices::Get().progress.lastFoodScore(), farm->foodScores.back());
+    MatchServices& services = context().services;
+    ASSERT_TRUE(services.foodScores.IsSet());
+    EXPECT_EQ(services.foodScores->LastFoodScore(), farm->foodScores.back());
     EXPECT_FALSE(farm->isFoodsSpawned);
     gm->StartGame();
     EXPECT_TRUE(farm->isFoodsSpawned) << "the match start fills the field";
     scene->Destroy(farm->gameObject());
     Step(1);
-    EXPECT_EQ(MatchServices::Get().progress.lastFoodScore(), 0);
-    MatchServices::Get().progress.farmInitialize();  // harmless
+    EXPECT_FALSE(services.foodScores.IsSet());
+    EXPECT_EQ(services.foodScores->LastFoodScore(), 0);
+    gm->SetCurrentGameState(GameState::Menu);
+    gm->StartGame();  // no listener left: nothing to fill, nothing breaks
 }
 
 TEST_F(FoodFieldTest, BrokenSceneDataFallsBackToBuiltInValues) {

@@ -131,8 +131,7 @@ TEST_F(GameManagerTest, RejoinKeepsTheBotsUpToTheLimit) {
             EXPECT_EQ(g.Roster()[1]->currentScore(), 42) << "and the scores";
             EXPECT_EQ(g.joinSameServerCount, 1);
         }
-        scene->Clear();
-        ResetSingletons();
+        ClearScene();
     }
 }
 
@@ -188,8 +187,7 @@ TEST_F(GameManagerTest, AwayForMoreThanEightSecondsEndsTheMatch) {
         StepSeconds(away, 0.25);
         g.OnApplicationFocus(true);
         EXPECT_EQ(Human().isDeath, away > 8.5);
-        scene->Clear();
-        ResetSingletons();
+        ClearScene();
     }
 }
 

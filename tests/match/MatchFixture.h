@@ -1,6 +1,6 @@
 #pragma once
-// A headless game scene built the way the program builds it: real tables, real physics, real stored
-// settings in a temporary folder, a seeded generator and a pinned clock.
+// A headless game scene built the way the program builds it: a fresh game context, real tables, real
+// physics, real stored settings in a temporary folder, a seeded generator and a pinned clock.
 
 #include "app/GameScene.h"
 #include "engine/core/Clock.h"
@@ -10,15 +10,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "match/AniAttributesManager.h"
-#include "match/AttributesManager.h"
-#include "match/GameCfg.h"
 #include "match/GameManager.h"
-#include "match/MatchServices.h"
-#include "profile/UserData.h"
-#include "shell/Singleton.h"
 #include "support/SceneFixture.h"
 #include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 #include <memory>
 
@@ -34,36 +29,37 @@ class MatchFixture : public SceneFixture {
         engine::Resources::SetRoot(RINGBLADE_TEST_ASSETS);
         engine::SpriteAssets::SetRoot(RINGBLADE_TEST_ASSETS);
         engine::PhysicsLayers::LoadFile(std::filesystem::path(RINGBLADE_TEST_ASSETS) / "Scene/Physics.json");
-        ResetSingletons();
-        MatchServices::Get() = MatchServices{};
+        ctx = std::make_unique<TestContext>();
         world = std::make_unique<engine::PhysicsWorld2D>(*scene, loop.get());
     }
     void TearDown() override {
         world.reset();
         SceneFixture::TearDown();
-        ResetSingletons();
-        MatchServices::Get() = MatchServices{};
+        ctx.reset();
         engine::PlayerPrefs::Close();
         engine::DataFolder::Reset();
         engine::Clock::Reset();
     }
-    static void ResetSingletons() {
-        Singleton<GameCfg>::ResetForTests();
-        Singleton<AttributesManager>::ResetForTests();
-        Singleton<AniAttributesManager>::ResetForTests();
-        Zanth::UserData::ResetForTests();
-        Zanth::UserData::ResetClassStateForTests();
-    }
     /// Builds the scene with `seed` and runs the first frame (the controller's start-up).
     GameManager& Build(std::uint64_t seed = 1, bool withFoodField = true) {
         engine::Random::InitState(seed);
-        gm = app::BuildGameScene(*scene, app::GameSceneOptions{withFoodField}).gameManager;
+        gm = app::BuildGameScene(*scene, ctx->context, app::GameSceneOptions{withFoodField}).gameManager;
         Step(1);
         return *gm;
     }
     PlayerController& Human() { return *gm->Human(); }
+    /// Empties the scene and starts a fresh context, for a test that builds the scene again.
+    void ClearScene() {
+        scene->Clear();
+        ctx.reset();
+        ctx = std::make_unique<TestContext>();
+    }
+
+    /// The run's context; `ctx->sounds` lists the sounds the match asked for.
+    GameContext& context() { return ctx->context; }
 
     TempFolder data;
+    std::unique_ptr<TestContext> ctx;
     std::unique_ptr<engine::PhysicsWorld2D> world;
     GameManager* gm = nullptr;
 };

@@ -13,13 +13,11 @@ class PlayerControllerTest : public MatchFixture {
   protected:
     void SetUp() override {
         MatchFixture::SetUp();
-        MatchServices::Get().audio.playSound = [this](const std::string& name) { sounds.push_back(name); };
         Build();
         gm->StartGame();
-        sounds.clear();
+        ctx->sounds.clear();
     }
     PlayerController& Bot() { return *gm->Roster()[1]; }
-    std::vector<std::string> sounds;
 };
 
 TEST_F(PlayerControllerTest, ScoreRaisesTheLevelAndNeverLowersIt) {
@@ -33,7 +31,7 @@ TEST_F(PlayerControllerTest, ScoreRaisesTheLevelAndNeverLowersIt) {
     h.EatFood(exp2 - exp1 + 1);  // straight past level 2
     EXPECT_EQ(h.curLevel(), 3);
     EXPECT_EQ(h.SliderMinValue, exp2);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"Upgrade"}));
+    EXPECT_EQ(ctx->sounds, (std::vector<std::string>{"Upgrade"}));
     h.SetCurrentScore(0);
     EXPECT_EQ(h.curLevel(), 3) << "a lower score keeps the level";
     EXPECT_GT(h.currentPlayerSize, h.settings().defaultPlayerSize);
@@ -80,11 +78,11 @@ TEST_F(PlayerControllerTest, HealthCapsForBotAndHuman) {
 TEST_F(PlayerControllerTest, KillStreakSoundsEscalateAndRepeatTheLast) {
     for (int streak = 1; streak <= 7; ++streak)
         Human().SetContinuKillCount(streak);
-    EXPECT_EQ(sounds,
+    EXPECT_EQ(ctx->sounds,
               (std::vector<std::string>{"Kill1", "Kill2", "Kill3", "Kill4", "Kill5", "Kill5", "Kill5"}));
-    sounds.clear();
+    ctx->sounds.clear();
     Bot().SetContinuKillCount(1);
-    EXPECT_TRUE(sounds.empty()) << "only the human hears its streak";
+    EXPECT_TRUE(ctx->sounds.empty()) << "only the human hears its streak";
 }
 
 TEST_F(PlayerControllerTest, ASkinChangeRebuildsTheRing) {

@@ -1,4 +1,4 @@
-#include "weapons/AiController.h"
+#include "bots/AiController.h"
 
 void AiController::Initialize() {}
 

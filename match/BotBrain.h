@@ -1,14 +1,14 @@
 #pragma once
-// AiController: the bot side of a character. It holds the bot's difficulty row and starting-heart
-// memory and steps the bot's behaviour each frame; the behaviour states themselves (patrol, attack,
-// evade) are added by the bot feature, until then a bot stands still.
+// BotBrain: what the match asks of a bot's behaviour. The match keeps the bot's difficulty row and
+// starting-heart memory here and steps the brain each frame; the bot feature supplies the brain that
+// patrols, attacks and evades. This base does nothing, so a bot without one stands still.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 class PlayerController;
 
-class AiController : public engine::Component {
+class BotBrain : public engine::Component {
   public:
     /// Row of the bot behaviour table (0..9).
     int diffIdx = 0;
@@ -17,9 +17,9 @@ class AiController : public engine::Component {
     engine::WeakRef<PlayerController> player;
 
     /// Readies the bot for a spawn.
-    void Initialize();
+    virtual void Initialize() {}
     /// One frame of the current behaviour state.
-    void UpdateState();
+    virtual void UpdateState() {}
     /// The bot ran into a wall or the arena's edge: a patrolling bot turns its direction around.
-    void ChangePositionFirst();
+    virtual void ChangePositionFirst() {}
 };

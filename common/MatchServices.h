@@ -1,0 +1,111 @@
+#pragma once
+// MatchServices: what the match asks of features that answer for one thing each (the interface's
+// speed button, the menu's name field, the food field's scores, the country lookup) or carry its
+// fire-and-forget calls out (ads, analytics, game services, haptics). Each is a small interface with
+// a do-nothing default, registered by the feature that answers it, so the match runs on its own and
+// never depends on a feature being there.
+
+#include "engine/core/ServiceSlot.h"
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class Image;
+}
+class PlayerController;
+
+/// The in-match interface's speed button.
+class ISpeedButton {
+  public:
+    virtual ~ISpeedButton() = default;
+    /// The button's cool-down fill, or null when there is none.
+    virtual engine::Image* SpeedFill() { return nullptr; }
+};
+
+/// The menu's name field.
+class IPlayerName {
+  public:
+    virtual ~IPlayerName() = default;
+    virtual std::string PlayerName() { return {}; }
+};
+
+/// The food field's scores.
+class IFoodScores {
+  public:
+    virtual ~IFoodScores() = default;
+    /// Score of the richest food kind: what an attacker gains from a hit that does not kill.
+    virtual int LastFoodScore() { return 0; }
+};
+
+/// The country lookup.
+class ICountries {
+  public:
+    virtual ~ICountries() = default;
+    virtual std::string RandomCountryCode() { return {}; }
+    virtual std::string PlayerCountryCode() { return {}; }
+    /// Logical image path of a country's flag.
+    virtual std::string FlagImage(const std::string& /*code*/) { return "UI/flag_default"; }
+};
+
+/// Ads: the pacing checks and the weighted interstitial.
+class IAds {
+  public:
+    virtual ~IAds() = default;
+    virtual void CheckAdProperties(int /*kind*/) {}
+    virtual void ShowWeightInterstitialAd(int /*kind*/) {}
+};
+
+/// Analytics, game services and haptics.
+class IPlatform {
+  public:
+    virtual ~IPlatform() = default;
+    virtual void LevelStart(const std::string& /*level*/) {}
+    virtual void LevelFinish(const std::string& /*level*/) {}
+    virtual void ReportScore(const std::string& /*leaderboardId*/, int /*score*/) {}
+    virtual void Haptic(const std::string& /*kind*/) {}
+};
+
+/// The human's throw: the controls ask, the combat answers.
+class IHumanThrow {
+  public:
+    virtual ~IHumanThrow() = default;
+    /// A throw toward `direction` (x across, z up the screen), or the way the character faces.
+    virtual void Throw(PlayerController& /*human*/, std::optional<glm::vec3> /*direction*/) {}
+};
+
+/// The pause overlay the controls open with Escape.
+class IPauseMenu {
+  public:
+    virtual ~IPauseMenu() = default;
+    virtual void Pause() {}
+};
+
+struct MatchServices {
+    engine::ServiceSlot<ISpeedButton> speedButton{Defaults().speedButton};
+    engine::ServiceSlot<IPlayerName> playerName{Defaults().playerName};
+    engine::ServiceSlot<IFoodScores> foodScores{Defaults().foodScores};
+    engine::ServiceSlot<ICountries> countries{Defaults().countries};
+    engine::ServiceSlot<IAds> ads{Defaults().ads};
+    engine::ServiceSlot<IPlatform> platform{Defaults().platform};
+    engine::ServiceSlot<IHumanThrow> humanThrow{Defaults().humanThrow};
+    engine::ServiceSlot<IPauseMenu> pauseMenu{Defaults().pauseMenu};
+
+  private:
+    struct Fallbacks {
+        ISpeedButton speedButton;
+        IPlayerName playerName;
+        IFoodScores foodScores;
+        ICountries countries;
+        IAds ads;
+        IPlatform platform;
+        IHumanThrow humanThrow;
+        IPauseMenu pauseMenu;
+    };
+    static Fallbacks& Defaults() {
+        static Fallbacks fallbacks;
+        return fallbacks;
+    }
+};

@@ -1,6 +1,0 @@
-#include "match/MatchServices.h"
-
-MatchServices& MatchServices::Get() {
-    static MatchServices services;
-    return services;
-}
