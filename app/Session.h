@@ -45,6 +45,7 @@ class Session {
     /// run with the same seed and input).
     std::string Summary() const;
 
+    engine::Scene& scene() { return scene_; }
     engine::Input& input() { return input_; }
     engine::UiSystem& ui() { return ui_; }
     engine::Renderer& renderer() { return *renderer_; }

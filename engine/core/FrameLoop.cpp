@@ -34,6 +34,7 @@ void FrameLoop::Frame(double realDelta) {
     }
     if (steps == maxFixedStepsPerFrame)
         accumulator_ = std::min(accumulator_, step);
+    Time::SetFixedStepBlend(static_cast<float>(accumulator_ / step));
 
     scene_.RunUpdate();
     scene_.routines().ResumeFrame();

@@ -14,6 +14,7 @@ struct TimeState {
     double levelLoadTime = 0.0;
     float scale = 1.0f;
     float fixedDelta = 0.02f;
+    float fixedBlend = 0.0f;
     std::uint64_t frame = 0;
     bool inFixed = false;
 };
@@ -60,6 +61,12 @@ std::uint64_t Time::FrameCount() {
 }
 bool Time::InFixedStep() {
     return S().inFixed;
+}
+float Time::FixedStepBlend() {
+    return S().fixedBlend;
+}
+void Time::SetFixedStepBlend(float blend) {
+    S().fixedBlend = std::clamp(blend, 0.0f, 1.0f);
 }
 
 void Time::BeginFrame(double realDelta) {

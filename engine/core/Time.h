@@ -25,6 +25,10 @@ class Time {
     /// Frames begun so far (the first frame is 1).
     static std::uint64_t FrameCount();
     static bool InFixedStep();
+    /// How far the frame is between the last fixed step and the next one (0..1): the share of a step
+    /// left over after this frame's steps. Drawing blends the last two physics states by it.
+    static float FixedStepBlend();
+    static void SetFixedStepBlend(float blend);
 
     // Driven by the frame loop (and by tests).
     static void BeginFrame(double realDelta);

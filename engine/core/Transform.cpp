@@ -88,4 +88,12 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
+glm::vec3 Transform::RenderPosition() const {
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (t->renderOffset_ != glm::vec2(0.0f))
+            return position() + glm::vec3(t->renderOffset_, 0.0f);
+    }
+    return position();
+}
+
 }  // namespace engine

@@ -47,6 +47,13 @@ class Transform {
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
+    /// Where this node is drawn: its position plus the draw offset of the nearest node up the chain
+    /// that has one (a physics body drawn between its last two steps). Game logic never reads it.
+    glm::vec3 RenderPosition() const;
+    /// A world offset for drawing this node and its subtree; it moves nothing else.
+    void SetRenderOffset(glm::vec2 offset) { renderOffset_ = offset; }
+    glm::vec2 renderOffset() const { return renderOffset_; }
+
     /// Called after any explicit change of this transform (not of a parent's); the physics layer
     /// uses it to move the body.
     std::function<void()> onChanged;
@@ -58,6 +65,7 @@ class Transform {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    glm::vec2 renderOffset_{0.0f};
 };
 
 }  // namespace engine

@@ -121,14 +121,27 @@ void PhysicsWorld2D::OnFixedStep() {
     holdDelivery_ = true;
     SyncLayers();
     const float dt = Time::FixedDeltaTime();
-    for (Rigidbody2D* body : bodies_)
+    for (Rigidbody2D* body : bodies_) {
+        body->NoteStepStart();
         body->BeginMove(dt);
+    }
     for (AreaForce2D* area : areas_)
         area->Apply(dt);
     world_->Step(dt, velocityIterations, positionIterations);
-    for (Rigidbody2D* body : bodies_)
+    for (Rigidbody2D* body : bodies_) {
         body->EndMove();
+        body->NoteStepEnd();
+    }
     WriteBack();
+}
+
+void PhysicsWorld2D::OnRender() {
+    // Moving bodies are drawn between their last two steps; the offset moves only the drawing.
+    for (Rigidbody2D* body : bodies_) {
+        if (body->type_ == RigidbodyType2D::Static)
+            continue;
+        body->transform().SetRenderOffset(body->InterpolatedPosition() - body->position());
+    }
 }
 
 void PhysicsWorld2D::OnAfterFixedStep() {

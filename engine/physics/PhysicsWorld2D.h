@@ -51,6 +51,7 @@ class PhysicsWorld2D : public IFrameSystem {
     int positionIterations = 3;
 
     void OnFixedStep() override;
+    void OnRender() override;
     void OnAfterFixedStep() override;
 
     b2World& box2d() { return *world_; }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
@@ -349,6 +350,22 @@ void Rigidbody2D::ForgetWorld() {
     colliders_.clear();
     hasMove_ = false;
     writeBackPending_ = false;
+}
+
+void Rigidbody2D::NoteStepStart() {
+    stepStart_ = body_ ? ToGlm(body_->GetPosition()) : glm::vec2(0.0f);
+}
+
+void Rigidbody2D::NoteStepEnd() {
+    stepEnd_ = body_ ? ToGlm(body_->GetPosition()) : glm::vec2(0.0f);
+    stepped_ = body_ != nullptr;
+}
+
+glm::vec2 Rigidbody2D::InterpolatedPosition() const {
+    const glm::vec2 now = position();
+    if (!body_ || !stepped_ || type_ == RigidbodyType2D::Static || now != stepEnd_)
+        return now;
+    return glm::mix(stepStart_, stepEnd_, Time::FixedStepBlend());
 }
 
 }  // namespace engine

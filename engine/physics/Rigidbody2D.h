@@ -67,6 +67,11 @@ class Rigidbody2D : public Component {
     void AddForceAtPosition(const glm::vec2& force, const glm::vec2& point,
                             ForceMode2D mode = ForceMode2D::Force);
 
+    /// Where the body is drawn this frame: between its places before and after the last step, by the
+    /// frame's share of the next step (Time::FixedStepBlend), so motion stays smooth when frames and
+    /// steps do not line up. A body moved by code since the step is drawn where it is.
+    glm::vec2 InterpolatedPosition() const;
+
     const std::vector<Collider2D*>& attachedColliders() const { return colliders_; }
     /// True while the body exists in a world.
     bool inWorld() const { return body_ != nullptr; }
@@ -94,6 +99,8 @@ class Rigidbody2D : public Component {
     void BeginMove(float dt);
     void EndMove();
     void ForgetWorld();
+    void NoteStepStart();
+    void NoteStepEnd();
 
     RigidbodyType2D type_;
     glm::vec2 velocity_{0.0f};
@@ -114,6 +121,9 @@ class Rigidbody2D : public Component {
     bool hasMove_ = false;
     glm::vec2 moveTarget_{0.0f};
     glm::vec2 moveSavedVelocity_{0.0f};
+    glm::vec2 stepStart_{0.0f};
+    glm::vec2 stepEnd_{0.0f};
+    bool stepped_ = false;
 };
 
 }  // namespace engine

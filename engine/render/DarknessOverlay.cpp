@@ -17,7 +17,7 @@ void DarknessOverlay::Draw(Renderer& renderer, const Camera2D& camera) {
     if (color.a <= 0.0f)
         return;
     const glm::ivec2 screen = renderer.outputSize();
-    const glm::vec2 centre = camera.WorldToScreen(transform().position() + glm::vec3(offset, 0.0f));
+    const glm::vec2 centre = camera.WorldToScreen(transform().RenderPosition() + glm::vec3(offset, 0.0f));
     const float r = std::clamp(radius * camera.pixelsPerUnit(), 0.0f, kMaxRadiusPixels);
     const auto fill = [&](int x, int y, int w, int h) {
         if (w <= 0 || h <= 0)

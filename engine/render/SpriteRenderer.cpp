@@ -24,7 +24,7 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera2D& camera) {
     const glm::vec2 px = size.value_or(sprite->worldSize()) * pose.scale * camera.pixelsPerUnit();
     if (px.x < 0.25f || px.y < 0.25f)
         return;
-    const glm::vec2 at = camera.WorldToScreen(transform().position());
+    const glm::vec2 at = camera.WorldToScreen(transform().RenderPosition());
     const glm::vec2 view = camera.viewportSize();
     const float reach = std::hypot(px.x, px.y);
     if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > view.x || at.y - reach > view.y)

@@ -28,7 +28,7 @@ void TextMesh::Draw(Renderer& renderer, const Camera2D& camera) {
     const float stretch = wanted / static_cast<float>(style.pixelSize);
     const glm::vec2 px =
         glm::vec2(tex->size) * glm::vec2(stretch * pose.scale.x / std::max(pose.scale.y, 1e-6f), stretch);
-    const glm::vec2 at = camera.WorldToScreen(transform().position());
+    const glm::vec2 at = camera.WorldToScreen(transform().RenderPosition());
 
     QuadDraw q;
     q.flipX = pose.mirrored;

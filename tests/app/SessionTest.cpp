@@ -1,58 +1,12 @@
-#include "app/Session.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/render/SpriteAssets.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "match/GameManager.h"
+#include "app/SessionFixture.h"
 #include "match/VirtualJoystick.h"
-#include "profile/UserData.h"
-#include "support/SdlEvents.h"
-#include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-// A headless run of the program's own session: keys, the stick and the match, as a player drives them.
-class SessionTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::InitState(5);
-        engine::DataFolder::Set(data.Path());
-        engine::PlayerPrefs::Open(data.Path() / "settings.db");
-        engine::Resources::SetRoot(RINGBLADE_TEST_ASSETS);
-        engine::SpriteAssets::SetRoot(RINGBLADE_TEST_ASSETS);
-        engine::PhysicsLayers::LoadFile(std::filesystem::path(RINGBLADE_TEST_ASSETS) / "Scene/Physics.json");
-        Zanth::UserData::ResetForTests();
-        options.headless = true;
-        options.start = "ffa";
-        session = std::make_unique<app::Session>(options, nullptr, glm::ivec2(1280, 720));
-    }
-    void TearDown() override {
-        session.reset();
-        Zanth::UserData::ResetForTests();
-        engine::PlayerPrefs::Close();
-        engine::DataFolder::Reset();
-        engine::Time::Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            session->Frame(1.0 / 60.0);
-    }
-    PlayerController& Human() { return *session->gameManager()->Human(); }
-
-    testsupport::TempFolder data;
-    app::Options options;
-    std::unique_ptr<app::Session> session;
-};
+using SessionTest = testsupport::SessionFixture;
 
 TEST_F(SessionTest, StartOptionBeginsTheMatchAndKeysWalkTheHuman) {
     Frames(2);

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,33 +56,6 @@ inline int CountOpaque(const SDL_Surface& s, int x0, int y0, int x1, int y1, int
     }
     return n;
 }
-
-/// A folder under the system temp folder, removed with everything in it at the end.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("ringblade-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path Write(const std::string& name, const std::string& text) const {
-        const std::filesystem::path file = path_ / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 /// A square SVG: left half `left`, right half `right` (CSS colours).
 inline std::string HalvesSvg(const std::string& left, const std::string& right) {

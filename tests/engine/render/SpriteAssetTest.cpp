@@ -66,7 +66,7 @@ TEST_F(SpriteAssetTest, EditedPixelsReachTheScreenAfterMarkPixelsChanged) {
 TEST_F(SpriteAssetTest, PngFilesLoadAsRasterSprites) {
     engine::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(surface.get(), nullptr, 0xFF00FF00u);
-    const std::filesystem::path file = temp.path() / "green.png";
+    const std::filesystem::path file = temp.Path() / "green.png";
     ASSERT_EQ(IMG_SavePNG(surface.get(), file.c_str()), 0);
     auto sprite = Sprite::Load(file, 10.0f);
     ASSERT_NE(sprite, nullptr);
@@ -78,13 +78,13 @@ TEST_F(SpriteAssetTest, LogicalPathsPreferSvgAndRefuseEscapes) {
     temp.Write("Resources/Skins/skin1.svg", testsupport::HalvesSvg("red", "red"));
     temp.Write("Resources/Skins/skin1.png", "not looked at");
     temp.Write("outside.svg", testsupport::HalvesSvg("red", "red"));
-    EXPECT_EQ(engine::ImageLocator::Resolve(temp.path(), "Skins/skin1")->extension(), ".svg");
-    EXPECT_FALSE(engine::ImageLocator::Resolve(temp.path(), "Skins/none").has_value());
+    EXPECT_EQ(engine::ImageLocator::Resolve(temp.Path(), "Skins/skin1")->extension(), ".svg");
+    EXPECT_FALSE(engine::ImageLocator::Resolve(temp.Path(), "Skins/none").has_value());
     for (const char* bad : {"../outside", "/etc/passwd", "Skins/../../outside", ""}) {
-        EXPECT_FALSE(engine::ImageLocator::Resolve(temp.path() / "Resources", bad).has_value()) << bad;
+        EXPECT_FALSE(engine::ImageLocator::Resolve(temp.Path() / "Resources", bad).has_value()) << bad;
     }
 
-    engine::SpriteAssets::SetRoot(temp.path());
+    engine::SpriteAssets::SetRoot(temp.Path());
     engine::LogCapture log;
     EXPECT_NE(engine::SpriteAssets::Get("Skins/skin1"), nullptr);
     EXPECT_EQ(engine::SpriteAssets::Get("Skins/skin1"), engine::SpriteAssets::Get("Skins/skin1"));
@@ -99,7 +99,7 @@ TEST_F(SpriteAssetTest, BrokenImagesGiveNoSpriteAndALogLine) {
     engine::LogCapture log;
     EXPECT_EQ(Sprite::Load(temp.Write("broken.svg", "<svg><rect width='10'")), nullptr);
     EXPECT_EQ(Sprite::Load(temp.Write("broken.png", "\x89PNG garbage")), nullptr);
-    EXPECT_EQ(Sprite::Load(temp.path() / "absent.svg"), nullptr);
+    EXPECT_EQ(Sprite::Load(temp.Path() / "absent.svg"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
 }
 

@@ -43,7 +43,7 @@ TEST_F(SpriteRenderTest, HeadlessScreenshotShowsTheSpritesWhereTheCameraSeesThem
     camera->transform().SetPosition({0.0f, 0.1f, 0.0f});
     Step(3);
 
-    const std::filesystem::path file = temp.path() / "shot.png";
+    const std::filesystem::path file = temp.Path() / "shot.png";
     ASSERT_TRUE(renderer->SaveScreenshot(file));
     engine::SurfacePtr shot(IMG_Load(file.c_str()));
     ASSERT_NE(shot, nullptr);
@@ -149,10 +149,10 @@ TEST_F(SpriteRenderTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
 
 TEST_F(SpriteRenderTest, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
     engine::LogCapture log;
-    EXPECT_FALSE(renderer->SaveScreenshot(temp.path() / "missing-folder" / "shot.png"));
+    EXPECT_FALSE(renderer->SaveScreenshot(temp.Path() / "missing-folder" / "shot.png"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     auto none = engine::Renderer::CreateNull(*scene);
-    EXPECT_FALSE(none->SaveScreenshot(temp.path() / "shot.png"));
+    EXPECT_FALSE(none->SaveScreenshot(temp.Path() / "shot.png"));
     EXPECT_EQ(none->Capture(), nullptr);
 }
 

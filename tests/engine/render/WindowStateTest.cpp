@@ -9,7 +9,7 @@ using engine::WindowState;
 
 TEST(WindowStateFile, RoundTripsAndKeepsSizesWithinLimits) {
     testsupport::TempFolder temp;
-    const auto file = temp.path() / "sub" / "window.json";
+    const auto file = temp.Path() / "sub" / "window.json";
     EXPECT_EQ(WindowState::Load(file), WindowState{}) << "missing file: defaults";
     ASSERT_TRUE((WindowState{1600, 900, true}.Save(file)));
     EXPECT_EQ(WindowState::Load(file), (WindowState{1600, 900, true}));
@@ -32,7 +32,7 @@ TEST(WindowStateFile, RoundTripsAndKeepsSizesWithinLimits) {
     for (const Case& c : cases) {
         temp.Write("case.json", c.text);
         engine::LogCapture log;
-        EXPECT_EQ(WindowState::Load(temp.path() / "case.json"), c.expected) << c.text;
+        EXPECT_EQ(WindowState::Load(temp.Path() / "case.json"), c.expected) << c.text;
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warns ? 1 : 0) << c.text;
     }
 }

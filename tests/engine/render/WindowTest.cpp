@@ -22,7 +22,7 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, ItOpensAtTheRememberedSizeAndRemembersTheNewOne) {
-    const auto file = temp.path() / "window.json";
+    const auto file = temp.Path() / "window.json";
     ASSERT_TRUE((engine::WindowState{800, 600, false}.Save(file)));
     {
         engine::Window::Settings settings;
@@ -47,7 +47,7 @@ TEST_F(WindowTest, ItOpensAtTheRememberedSizeAndRemembersTheNewOne) {
 
 TEST_F(WindowTest, F11TogglesFullscreenAndTheFlagIsRemembered) {
     engine::Window::Settings settings;
-    settings.stateFile = temp.path() / "window.json";
+    settings.stateFile = temp.Path() / "window.json";
     settings.hidden = true;
     auto window = engine::Window::Open(settings);
     ASSERT_NE(window, nullptr);
