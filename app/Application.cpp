@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/InstallLayout.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -45,7 +46,8 @@ bool Application::SetUp() {
     dataDir_ = engine::DataFolder::Resolve(
         options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt);
     engine::DataFolder::Set(dataDir_);
-    const std::filesystem::path assets = options_.assetsDir.value_or(RINGBLADE_DEFAULT_ASSETS);
+    const std::filesystem::path assets = InstallLayout::Assets(options_.assetsDir);
+    engine::Log::Info("assets from {}", assets.string());
     engine::Resources::SetRoot(assets);
     engine::SpriteAssets::SetRoot(assets);
     engine::PhysicsLayers::LoadFile(assets / "Scene/Physics.json");
@@ -86,6 +88,7 @@ bool Application::RunWindowed() {
 bool Application::RunWindowLoop() {
     engine::Window::Settings settings;
     settings.stateFile = dataDir_ / "window.json";
+    settings.fullscreen = options_.fullscreen;
     std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
     if (!window)
         return false;

@@ -21,6 +21,8 @@ std::string Usage() {
            "  --help               show this help and exit\n"
            "  --version            print the version and exit\n"
            "  --headless           run without a window or sound\n"
+           "  --fullscreen         play fullscreen (remembered for the next runs)\n"
+           "  --windowed           play in a window (remembered for the next runs)\n"
            "  --data-dir DIR       folder for stored settings and caches\n"
            "                       (default $XDG_DATA_HOME/ringblade or ~/.local/share/ringblade)\n"
            "  --assets DIR         folder of the game's assets\n"
@@ -52,6 +54,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fullscreen" || a == "--windowed") {
+            const bool fullscreen = a == "--fullscreen";
+            if (o.fullscreen && *o.fullscreen != fullscreen) {
+                r.error = "--fullscreen and --windowed exclude each other";
+                return r;
+            }
+            o.fullscreen = fullscreen;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--data-dir") {

@@ -19,6 +19,7 @@ struct Options {
     std::optional<long> frames;
     std::optional<std::string> screenshot;
     std::optional<std::string> start;  // ffa | teams | tag
+    std::optional<bool> fullscreen;    // --fullscreen / --windowed; unset: as the last run left it
     std::string logLevel = "info";
 };
 

@@ -1,6 +1,7 @@
 #include "app/EmbeddedService.h"
 
 #include "engine/core/Log.h"
+#include "service/DefaultFolders.h"
 #include "service/Service.h"
 #include "service/ServiceLog.h"
 
@@ -36,8 +37,8 @@ bool EmbeddedService::Start(const std::filesystem::path& dataDir) {
     config.bindAddress = "127.0.0.1";
     config.port = 0;
     config.dbPath = (dataDir / "service.db").string();
-    config.filesDir = RINGBLADE_SERVICE_FILES_DIR;
-    config.contentDir = RINGBLADE_SERVICE_CONTENT_DIR;
+    config.filesDir = service::DefaultFolders::Files();
+    config.contentDir = service::DefaultFolders::Content();
     // Every request comes from this process: rate limiting would only throttle the game itself.
     config.rateBurst = 0;
     // Quitting the game must not wait for the game's own idle connections to time out.

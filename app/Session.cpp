@@ -2,6 +2,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GameScene.h"
+#include "app/InstallLayout.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputBindings.h"
 #include "engine/net/WebRequestPump.h"
@@ -36,7 +37,7 @@ GameManager::GameMode ModeOf(const std::string& name) {
 }  // namespace
 
 Session::Session(const Options& options, SDL_Window* window, glm::ivec2 headlessSize)
-    : options_(options), audio_(engine::AudioOptions{window == nullptr, RINGBLADE_GENERATED_SOUNDS_DIR, 16}) {
+    : options_(options), audio_(engine::AudioOptions{window == nullptr, InstallLayout::Sounds(), 16}) {
     renderer_ = CreateRenderer(scene_, options, window, headlessSize);
     if (!renderer_)
         return;

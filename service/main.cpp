@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "service/CommandLine.h"
+#include "service/DefaultFolders.h"
 #include "service/Service.h"
 #include "service/ServiceLog.h"
 
@@ -13,8 +14,8 @@ int main(int argc, char** argv) {
     service::Config defaults;
     defaults.port = 8080;
     defaults.dbPath = "ringblade-service.db";
-    defaults.filesDir = RINGBLADE_SERVICE_FILES_DIR;
-    defaults.contentDir = RINGBLADE_SERVICE_CONTENT_DIR;
+    defaults.filesDir = service::DefaultFolders::Files();
+    defaults.contentDir = service::DefaultFolders::Content();
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = service::CommandLine::Parse(args, defaults);

@@ -24,6 +24,8 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
     w->state_ = WindowState{settings.width, settings.height, false}.Clamped();
     if (!settings.stateFile.empty())
         w->state_ = WindowState::Load(settings.stateFile);
+    if (settings.fullscreen)
+        w->state_.fullscreen = *settings.fullscreen;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.hidden)
         flags |= SDL_WINDOW_HIDDEN;

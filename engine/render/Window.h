@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -26,6 +27,8 @@ class Window {
         int width = 1280;
         int height = 720;
         bool hidden = false;
+        /// Fullscreen or not, whatever was remembered; the choice is remembered in turn.
+        std::optional<bool> fullscreen;
     };
 
     /// Opens the window (starting SDL video); null with an error log on failure.

@@ -22,10 +22,17 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
 
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},       {"--frames"},        {"--frames", "-1"},      {"--frames", "12x"},
-        {"--seed", "abc"}, {"--start", "race"}, {"--log-level", "loud"},
+        {"--seed", "abc"}, {"--start", "race"}, {"--log-level", "loud"}, {"--fullscreen", "--windowed"},
     };
     for (const auto& args : bad)
         EXPECT_NE(app::ParseCommandLine(args).error, "") << args[0];
+}
+
+TEST(CommandLineTest, FullscreenOrWindowedIsAChoiceOnlyWhenGiven) {
+    EXPECT_EQ(app::ParseCommandLine({}).options.fullscreen, std::nullopt) << "unset: as the last run left it";
+    EXPECT_EQ(app::ParseCommandLine({"--fullscreen"}).options.fullscreen, true);
+    EXPECT_EQ(app::ParseCommandLine({"--windowed"}).options.fullscreen, false);
+    EXPECT_EQ(app::ParseCommandLine({"--windowed", "--windowed"}).error, "");
 }
 
 class AppSettingsTest : public ::testing::Test {

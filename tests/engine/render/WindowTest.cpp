@@ -69,4 +69,28 @@ TEST_F(WindowTest, F11TogglesFullscreenAndTheFlagIsRemembered) {
     EXPECT_FALSE(window->state().fullscreen);
 }
 
+TEST_F(WindowTest, AFullscreenChoiceOverridesTheRememberedFlagAndIsRememberedInTurn) {
+    const auto file = temp.path() / "window.json";
+    struct Case {
+        bool remembered;
+        std::optional<bool> chosen;
+        bool expected;
+    };
+    const Case cases[] = {{false, true, true}, {true, false, false}, {true, std::nullopt, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE((engine::WindowState{900, 700, c.remembered}.Save(file)));
+        {
+            engine::Window::Settings settings;
+            settings.stateFile = file;
+            settings.hidden = true;
+            settings.fullscreen = c.chosen;
+            auto window = engine::Window::Open(settings);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->fullscreen(), c.expected) << c.remembered;
+        }
+        EXPECT_EQ(engine::WindowState::Load(file), (engine::WindowState{900, 700, c.expected}))
+            << "the windowed size stays; the flag is the one played with";
+    }
+}
+
 }  // namespace
