@@ -70,7 +70,7 @@ TEST_F(WindowTest, F11TogglesFullscreenAndTheFlagIsRemembered) {
 }
 
 TEST_F(WindowTest, AFullscreenChoiceOverridesTheRememberedFlagAndIsRememberedInTurn) {
-    const auto file = temp.path() / "window.json";
+    const auto file = temp.Path() / "window.json";
     struct Case {
         bool remembered;
         std::optional<bool> chosen;
