@@ -61,8 +61,9 @@ void BuildFloor(engine::Scene& scene, glm::vec2 rangeX, glm::vec2 rangeY) {
     }
 }
 
-// Draws a wall as a grid of stone blocks of about its thickness (at most 2 units).
-void DrawBlocks(engine::Scene& scene, engine::GameObject& wall, glm::vec2 size) {
+// Draws a wall as a grid of blocks of about its thickness (at most 2 units).
+void DrawBlocks(engine::Scene& scene, engine::GameObject& wall, glm::vec2 size,
+                const char* image = "Arena/wall") {
     const float block = std::min(2.0f, std::min(size.x, size.y));
     const int cols = std::max(1, static_cast<int>(std::ceil(size.x / block)));
     const int rows = std::max(1, static_cast<int>(std::ceil(size.y / block)));
@@ -73,7 +74,7 @@ void DrawBlocks(engine::Scene& scene, engine::GameObject& wall, glm::vec2 size) 
             piece.transform().SetLocalPosition({-size.x / 2 + cell.x * (static_cast<float>(c) + 0.5f),
                                                 -size.y / 2 + cell.y * (static_cast<float>(r) + 0.5f), 0.0f});
             auto& sprite = piece.AddComponent<engine::SpriteRenderer>();
-            sprite.sprite = engine::SpriteAssets::Get("Arena/wall");
+            sprite.sprite = engine::SpriteAssets::Get(image);
             sprite.size = cell;
             sprite.sortingOrder = CharacterTemplates::kWallOrder;
         }
@@ -99,7 +100,15 @@ void BuildWallArea(engine::Scene& scene, engine::GameObject& parent, glm::vec4 a
     wall.transform().SetLocalPosition({area[0], area[1], 0.0f});
     wall.AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
     wall.AddComponent<engine::BoxCollider2D>(glm::vec2(area[2], area[3])).SetIsTrigger(true);
-    DrawBlocks(scene, wall, {area[2], area[3]});
+    // A raised slab of rock with its shadow on the grass, so it reads as something to walk around.
+    engine::GameObject& shadow = scene.CreateObject("shadow", &wall);
+    shadow.transform().SetLocalPosition({0.3f, -0.35f, 0.0f});
+    auto& shade = shadow.AddComponent<engine::SpriteRenderer>();
+    shade.sprite = engine::SpriteAssets::Get("Arena/shadow");
+    shade.size = glm::vec2(area[2], area[3]) + glm::vec2(0.2f);
+    shade.color = engine::Color{0.0f, 0.0f, 0.0f, 0.32f};
+    shade.sortingOrder = CharacterTemplates::kWallOrder - 1;
+    DrawBlocks(scene, wall, {area[2], area[3]}, "Arena/obstacle");
 }
 
 // The on-screen stick over the lower left of the screen, shown while a match runs.

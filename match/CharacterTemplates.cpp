@@ -4,6 +4,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem2D.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -47,31 +48,57 @@ float PlateScale(float radius) {
     return std::max(1.0f, radius / 0.5f * 0.7f);
 }
 
-void BuildNamePlate(engine::Scene& scene, engine::GameObject& root, float radius) {
+void BuildNamePlate(engine::Scene& scene, engine::GameObject& root, float radius, CharacterParts& parts) {
     engine::GameObject& plate = Child(scene, root, "namePlate", {0.0f, radius + 0.8f * PlateScale(radius)});
+    parts.namePlate = &plate;
     plate.transform().SetLocalScale(glm::vec3(PlateScale(radius), PlateScale(radius), 1.0f));
     AddSprite(Child(scene, plate, "bg"), "UI/nameplate", {2.2f, 0.42f}, kPlateOrder);
-    AddText(Child(scene, plate, "name", {0.12f, 0.02f}), 0.26f, kPlateOrder + 2);
+    parts.nameText = &AddText(Child(scene, plate, "name", {0.12f, 0.02f}), 0.26f, kPlateOrder + 2);
     engine::GameObject& level = Child(scene, plate, "level", {-1.05f, 0.0f});
     AddSprite(level, "UI/levelbadge", {0.46f, 0.46f}, kPlateOrder + 1);
-    AddText(Child(scene, level, "text"), 0.24f, kPlateOrder + 3).color =
-        engine::Color{0.25f, 0.16f, 0.0f, 1.0f};
+    engine::TextMesh& levelText = AddText(Child(scene, level, "text"), 0.24f, kPlateOrder + 3);
+    levelText.color = engine::Color{0.25f, 0.16f, 0.0f, 1.0f};
+    parts.levelText = &levelText;
     engine::GameObject& bar = Child(scene, plate, "expBar", {0.1f, -0.27f});
     AddSprite(bar, "UI/bar", {1.6f, 0.09f}, kPlateOrder).color = engine::Color{0.0f, 0.0f, 0.0f, 0.5f};
     engine::GameObject& fill = Child(scene, bar, "fill");
-    AddSprite(fill, "UI/bar", {1.6f, 0.09f}, kPlateOrder + 1).color =
-        engine::Color{0.45f, 0.95f, 0.45f, 1.0f};
-    AddSprite(Child(scene, plate, "flag", {1.18f, 0.0f}), "UI/flag_default", {0.36f, 0.24f}, kPlateOrder + 1);
+    engine::SpriteRenderer& fillSprite = AddSprite(fill, "UI/bar", {1.6f, 0.09f}, kPlateOrder + 1);
+    fillSprite.color = engine::Color{0.45f, 0.95f, 0.45f, 1.0f};
+    parts.expFill = &fillSprite;
+    parts.flag = &AddSprite(Child(scene, plate, "flag", {1.18f, 0.0f}), "UI/flag_default", {0.36f, 0.24f},
+                            kPlateOrder + 1);
 }
 
-void BuildHearts(engine::Scene& scene, engine::GameObject& root, int count, float radius) {
+void BuildHearts(engine::Scene& scene, engine::GameObject& root, int count, float radius,
+                 CharacterParts& parts) {
     engine::GameObject& hearts = Child(scene, root, "hearts", {0.0f, -radius - 0.3f * PlateScale(radius)});
+    parts.hearts = &hearts;
     hearts.transform().SetLocalScale(glm::vec3(PlateScale(radius), PlateScale(radius), 1.0f));
     constexpr float kSpacing = 0.3f;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * kSpacing;
         AddSprite(Child(scene, hearts, "heart", {x, 0.0f}), "UI/heart", {0.26f, 0.26f}, kPlateOrder);
     }
+}
+
+// The speed boost: a glow under the body and a trail of dust puffs left behind.
+engine::GameObject& BuildSpeedEffect(engine::Scene& scene, engine::GameObject& root, float radius) {
+    engine::GameObject& fx = Child(scene, root, "fxSpeedAdd");
+    AddSprite(Child(scene, fx, "glow"), "Effects/speed_glow", glm::vec2(radius * 3.2f), kBodyOrder - 2);
+    auto& trail = Child(scene, fx, "trail").AddComponent<engine::ParticleSystem2D>();
+    trail.sprite = engine::SpriteAssets::Get("Effects/speed_puff");
+    trail.emissionRate = 28.0f;
+    trail.lifetimeMin = 0.25f;
+    trail.lifetimeMax = 0.45f;
+    trail.startSizeMin = radius * 0.5f;
+    trail.startSizeMax = radius * 0.8f;
+    trail.endSizeFactor = 0.3f;
+    trail.velocityMin = {-0.4f, -0.4f};
+    trail.velocityMax = {0.4f, 0.4f};
+    trail.shapeSize = glm::vec2(radius);
+    trail.color = engine::Color{0.75f, 0.95f, 1.0f, 0.8f};
+    trail.sortingOrder = kBodyOrder - 3;
+    return fx;
 }
 
 }  // namespace
@@ -84,20 +111,26 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, const CharacterSettings
     body.SetFreezeRotation(true);
     body.SetDrag(6.0f);
     root.AddComponent<engine::CircleCollider2D>(settings.bodyRadius);
-    Child(scene, root, "character");
+    CharacterParts parts;
+    parts.character = &Child(scene, root, "character");
     engine::GameObject& aim = Child(scene, root, "fireDir");
+    parts.fireDir = &aim;
     Child(scene, aim, "dir1").transform().SetLocalEulerAngles({0.0f, 0.0f, 15.0f});
     Child(scene, aim, "dir2").transform().SetLocalEulerAngles({0.0f, 0.0f, -15.0f});
     engine::GameObject& arrow = Child(scene, root, "fireArr");
+    parts.fireArr = &arrow;
     const float reach = settings.bodyRadius + 0.35f;
     AddSprite(Child(scene, arrow, "fan", {0.0f, reach}), "UI/aim_arrow", {0.4f, 0.7f}, kBodyOrder - 1);
     AddSprite(Child(scene, arrow, "arrow", {0.0f, reach}), "UI/aim_arrow", {0.3f, 0.55f}, kBodyOrder - 1);
-    Child(scene, root, "lightArr");
-    BuildNamePlate(scene, root, settings.bodyRadius);
-    BuildHearts(scene, root, settings.heartCount, settings.bodyRadius);
-    for (const char* fx : {"fxDizzy", "fxSpeedAdd", "light2D"})
-        Child(scene, root, fx).SetActive(false);
-    auto& player = root.AddComponent<PlayerController>(settings);
+    parts.lightArr = &Child(scene, root, "lightArr");
+    BuildNamePlate(scene, root, settings.bodyRadius, parts);
+    BuildHearts(scene, root, settings.heartCount, settings.bodyRadius, parts);
+    parts.fxDizzy = &Child(scene, root, "fxDizzy");
+    parts.fxSpeedAdd = &BuildSpeedEffect(scene, root, settings.bodyRadius);
+    parts.light2D = &Child(scene, root, "light2D");
+    for (auto* fx : {&parts.fxDizzy, &parts.fxSpeedAdd, &parts.light2D})
+        (*fx)->SetActive(false);
+    auto& player = root.AddComponent<PlayerController>(settings, parts);
     root.AddComponent<PlayerMove>();
     player.skillManager = &root.AddComponent<PlaySkillManager>();
     return root;
@@ -105,10 +138,10 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, const CharacterSettings
 
 engine::GameObject& BuildSkinBody(engine::Scene& scene, const SkinTemplateSettings& skin, float bodyRadius) {
     engine::GameObject& root = scene.CreateObject("skin");
-    root.AddComponent<SkinCtrl>(std::filesystem::path(skin.image).filename().string());
+    auto& ctrl = root.AddComponent<SkinCtrl>(std::filesystem::path(skin.image).filename().string());
     const float diameter = bodyRadius * 2.0f;
-    AddSprite(Child(scene, root, "body"), skin.image, {diameter, diameter}, kBodyOrder);
-    Child(scene, root, "knifes_hand", skin.hand * diameter);
+    ctrl.parts.body = &AddSprite(Child(scene, root, "body"), skin.image, {diameter, diameter}, kBodyOrder);
+    ctrl.parts.hand = &Child(scene, root, "knifes_hand", skin.hand * diameter);
     return root;
 }
 

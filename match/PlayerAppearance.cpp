@@ -22,13 +22,14 @@ engine::GameObject* PlayerController::curSkin() const {
 
 engine::SpriteRenderer* PlayerController::faceRenderer() const {
     engine::GameObject* skin = _curSkin.Get();
-    engine::GameObject* body = skin ? skin->Find("body") : nullptr;
-    return body ? body->GetComponent<engine::SpriteRenderer>() : nullptr;
+    const SkinCtrl* ctrl = skin ? skin->GetComponent<SkinCtrl>() : nullptr;
+    return ctrl ? ctrl->parts.body.Get() : nullptr;
 }
 
 engine::GameObject* PlayerController::handTransform() const {
     engine::GameObject* skin = _curSkin.Get();
-    return skin ? skin->Find("knifes_hand") : nullptr;
+    const SkinCtrl* ctrl = skin ? skin->GetComponent<SkinCtrl>() : nullptr;
+    return ctrl ? ctrl->parts.hand.Get() : nullptr;
 }
 
 void PlayerController::SetSkinType(SKINTYPE value) {
@@ -36,7 +37,7 @@ void PlayerController::SetSkinType(SKINTYPE value) {
         return;
     _SkinType = value;
     GameManager* gm = GameManager::instance();
-    engine::GameObject* holder = gameObject().Find("character");
+    engine::GameObject* holder = parts.character.Get();
     const int index = static_cast<int>(value) - 1;
     if (!gm || !holder || index < 0 || index >= static_cast<int>(gm->skinTemplates.size()))
         return;
@@ -109,42 +110,33 @@ void PlayerController::RefreshName(bool isRefreshText) {
 }
 
 void PlayerController::ShowNamePlate() {
-    engine::GameObject* plate = gameObject().Find("namePlate");
+    engine::GameObject* plate = parts.namePlate.Get();
     if (!plate)
         return;
     plate->SetActive(true);
-    if (engine::GameObject* label = plate->Find("name")) {
-        if (auto* text = label->GetComponent<engine::TextMesh>()) {
-            text->text = name;
-            // The body colour, lifted towards white so the name reads on the dark plate.
-            constexpr float kLift = 0.45f;
-            text->color = engine::Color{currentColor.r + (1.0f - currentColor.r) * kLift,
-                                        currentColor.g + (1.0f - currentColor.g) * kLift,
-                                        currentColor.b + (1.0f - currentColor.b) * kLift, 1.0f};
-        }
+    if (engine::TextMesh* text = parts.nameText.Get()) {
+        text->text = name;
+        // The body colour, lifted towards white so the name reads on the dark plate.
+        constexpr float kLift = 0.45f;
+        text->color = engine::Color{currentColor.r + (1.0f - currentColor.r) * kLift,
+                                    currentColor.g + (1.0f - currentColor.g) * kLift,
+                                    currentColor.b + (1.0f - currentColor.b) * kLift, 1.0f};
     }
-    if (engine::GameObject* flag = plate->Find("flag")) {
-        if (auto* r = flag->GetComponent<engine::SpriteRenderer>()) {
-            r->sprite = engine::SpriteAssets::Get(countrySP.empty() ? "UI/flag_default" : countrySP);
-            if (!r->sprite)
-                r->sprite = engine::SpriteAssets::Get("UI/flag_default");
-        }
+    if (engine::SpriteRenderer* r = parts.flag.Get()) {
+        r->sprite = engine::SpriteAssets::Get(countrySP.empty() ? "UI/flag_default" : countrySP);
+        if (!r->sprite)
+            r->sprite = engine::SpriteAssets::Get("UI/flag_default");
     }
     RefreshLevelText();
 }
 
 void PlayerController::RefreshLevelText() {
-    engine::GameObject* level = gameObject().Find("namePlate/level/text");
-    if (!level)
-        return;
-    if (auto* text = level->GetComponent<engine::TextMesh>())
+    if (engine::TextMesh* text = parts.levelText.Get())
         text->text = std::to_string(_curLevel);
 }
 
 void PlayerController::SetSliderExpValueToNext(float value) {
     expFill_ = value;
-    if (engine::GameObject* fill = gameObject().Find("namePlate/expBar/fill")) {
-        if (auto* r = fill->GetComponent<engine::SpriteRenderer>())
-            r->fillAmount = value;
-    }
+    if (engine::SpriteRenderer* r = parts.expFill.Get())
+        r->fillAmount = value;
 }

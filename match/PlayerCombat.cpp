@@ -60,7 +60,7 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
         return;
     SetCurrentHealth(_currentHealth - atk);
     CheckHealth();
-    if (engine::GameObject* dizzy = gameObject().Find("fxDizzy")) {
+    if (engine::GameObject* dizzy = parts.fxDizzy.Get()) {
         dizzy->SetActive(false);
         dizzy->SetActive(true);
     }
@@ -164,7 +164,7 @@ void PlayerController::DeathKnives() {
 
 engine::Routine PlayerController::ScaleColorAnimation() {
     // The body swells to 1.5 times its size at death over about 1.33 s.
-    engine::GameObject* body = gameObject().Find("character");
+    engine::GameObject* body = parts.character.Get();
     const glm::vec3 target = (body ? body->transform().localScale() : glm::vec3(1.0f)) * 1.5f;
     float t = 0.0f;
     while (t < 1.0f) {

@@ -18,22 +18,19 @@
 
 #include <algorithm>
 
-PlayerController::PlayerController(CharacterSettings settings) : settings_(std::move(settings)) {
+PlayerController::PlayerController(CharacterSettings settings, CharacterParts characterParts)
+    : parts(std::move(characterParts)), settings_(std::move(settings)) {
     currentPlayerSize = settings_.defaultPlayerSize;
-}
-
-engine::GameObject* PlayerController::Part(const char* path) const {
-    return gameObject().Find(path);
 }
 
 void PlayerController::Awake() {
     // The aim arrow's first child only shows for fanned throws.
-    if (engine::GameObject* arr = Part("fireArr"); arr && arr->childCount() > 0)
+    if (engine::GameObject* arr = parts.fireArr.Get(); arr && arr->childCount() > 0)
         arr->GetChild(0)->SetActive(false);
 }
 
 void PlayerController::ApplyBodyScale() {
-    if (engine::GameObject* body = Part("character")) {
+    if (engine::GameObject* body = parts.character.Get()) {
         body->transform().SetLocalScale({currentPlayerSize, currentPlayerSize, 1.0f});
     }
     // The body's circle grows with it, so bigger characters are hit and eat over their whole size.
@@ -93,7 +90,7 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
     SetCurrentHealth(Singleton<AttributesManager>::Instance().HealthCap());
     if (engine::GameObject* hand = handTransform())
         hand->SetActive(true);
-    if (engine::GameObject* dizzy = Part("fxDizzy"))
+    if (engine::GameObject* dizzy = parts.fxDizzy.Get())
         dizzy->SetActive(false);
     if (engine::SpriteRenderer* face = faceRenderer())
         face->color.a = 1.0f;
@@ -108,7 +105,7 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
         isFire = true;  // no throw until the spawn shield drops
         CancelInvoke("AiSpawnAgain");
         countryCode = Context().services.countries->RandomCountryCode();
-        if (engine::GameObject* arr = Part("fireArr"); arr && arr->childCount() > 0) {
+        if (engine::GameObject* arr = parts.fireArr.Get(); arr && arr->childCount() > 0) {
             arr->GetChild(0)->SetActive(false);
         }
     } else {
@@ -116,7 +113,7 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
         isFire = false;
         countryCode = Context().services.countries->PlayerCountryCode();
         Rank = Zanth::UserData::Instance().SelfData().RankLevel;
-        if (engine::GameObject* light = Part("light2D")) {
+        if (engine::GameObject* light = parts.light2D.Get()) {
             light->SetActive(gm && gm->currentGameState() == GameManager::GameState::Game);
         }
     }
@@ -203,7 +200,7 @@ void PlayerController::UpdateMe() {
     }
     if (BotBrain* ai = aiController.Get())
         ai->UpdateState();
-    if (engine::GameObject* aim = Part("fireDir")) {
+    if (engine::GameObject* aim = parts.fireDir.Get()) {
         const float t = std::clamp(engine::Time::DeltaTime() * settings_.rotation_Speed, 0.0f, 1.0f);
         aim->transform().SetRotation(glm::slerp(aim->transform().rotation(), newRotation, t));
     }

@@ -11,6 +11,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "match/CharacterParts.h"
 #include "match/CharacterSettings.h"
 #include "match/LevelCfg.h"
 #include "shell/ICharacterUpdate.h"
@@ -42,7 +43,7 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     enum class TeamModeColor { Blue = 0, Red = 1 };
     enum class TagModeColor { Blue = 0, Red = 1, Green = 2, Purple = 3 };
 
-    explicit PlayerController(CharacterSettings settings = {});
+    explicit PlayerController(CharacterSettings settings = {}, CharacterParts parts = {});
 
     // Identity and links.
     PlayerType playerType = PlayerType::AI;
@@ -56,6 +57,8 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     TeamModeColor currentTeamModeColor = TeamModeColor::Blue;
     TagModeColor currentTagModeColor = TagModeColor::Blue;
     TagModeColor temporaryTagModeColor = TagModeColor::Blue;
+    /// The character's own nodes, filled by its builder.
+    CharacterParts parts;
 
     // Progress.
     int currentScore() const { return _curScore; }
@@ -210,7 +213,6 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     void ApplyBodyScale();
     void ShowNamePlate();
     void RefreshLevelText();
-    engine::GameObject* Part(const char* path) const;
 
     CharacterSettings settings_;
     int _curScore = 0;

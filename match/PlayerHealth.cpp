@@ -13,7 +13,7 @@ constexpr int kBotHealthCap = 4;
 }
 
 int PlayerController::HeartSlots() const {
-    const engine::GameObject* hearts = gameObject().Find("hearts");
+    const engine::GameObject* hearts = parts.hearts.Get();
     return hearts ? static_cast<int>(hearts->childCount()) : 0;
 }
 
@@ -24,7 +24,7 @@ void PlayerController::SetCurrentHealth(int value) {
 }
 
 void PlayerController::CheckHealth() {
-    engine::GameObject* hearts = gameObject().Find("hearts");
+    engine::GameObject* hearts = parts.hearts.Get();
     if (!hearts)
         return;
     for (std::size_t i = 0; i < hearts->childCount(); ++i) {

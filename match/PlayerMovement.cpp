@@ -81,14 +81,14 @@ void PlayerController::Move(const glm::vec3& input) {
             }
         }
         // The body faces the way it heads: turned half about its vertical axis when heading right.
-        if (engine::GameObject* character = gameObject().Find("character")) {
+        if (engine::GameObject* character = parts.character.Get()) {
             character->transform().SetLocalEulerAngles({0.0f, input.x > 0.0f ? 179.0f : 1.0f, 0.0f});
         }
         if (!(playerType == PlayerType::Player && isPointDonw)) {
-            if (engine::GameObject* arrow = gameObject().Find("fireArr"))
+            if (engine::GameObject* arrow = parts.fireArr.Get())
                 arrow->transform().SetLocalRotation(newRotation);
         }
-        if (engine::GameObject* light = gameObject().Find("lightArr"))
+        if (engine::GameObject* light = parts.lightArr.Get())
             light->transform().SetLocalRotation(newRotation);
     }
     if (engine::GameObject* skin = curSkin()) {
@@ -116,7 +116,7 @@ void PlayerController::ApplySpeedFill(float fill, float alpha) {
 void PlayerController::AddMoveSpeed(engine::Image* imgCDfill) {
     if (addSpeedFact == SpeedFact || isSpeedUsing || isBeForzenNow)
         return;
-    engine::GameObject* fx = gameObject().Find("fxSpeedAdd");
+    engine::GameObject* fx = parts.fxSpeedAdd.Get();
     if (fx)
         fx->SetActive(true);
     addSpeedFact = SpeedFact;
@@ -137,7 +137,7 @@ void PlayerController::AddMoveSpeed(engine::Image* imgCDfill) {
                      .OnComplete([this, image] {
                          addSpeedFact = kNormalFact;
                          speedMult = 1.0f;
-                         if (engine::GameObject* effect = gameObject().Find("fxSpeedAdd"))
+                         if (engine::GameObject* effect = parts.fxSpeedAdd.Get())
                              effect->SetActive(false);
                          if (engine::Image* i = image.Get())
                              i->color.a = kDimmedAlpha;
@@ -161,7 +161,7 @@ void PlayerController::AddMoveSpeed(engine::Image* imgCDfill) {
 
 void PlayerController::ReSetSpeedAddParam() {
     scene().tweens().Cancel(ltdSpeedId);
-    if (engine::GameObject* fx = gameObject().Find("fxSpeedAdd"))
+    if (engine::GameObject* fx = parts.fxSpeedAdd.Get())
         fx->SetActive(false);
     speedMult = 1.0f;
     addSpeedFact = kNormalFact;
@@ -186,7 +186,7 @@ void PlayerController::SetFrozenMove() {
                         .OnComplete([this, ref] {
                             isBeForzenNow = true;
                             scene().tweens().Cancel(ltdSpeedId);
-                            if (engine::GameObject* fx = gameObject().Find("fxSpeedAdd"))
+                            if (engine::GameObject* fx = parts.fxSpeedAdd.Get())
                                 fx->SetActive(false);
                             speedMult = 1.0f;
                             isSpeedUsing = false;

@@ -3,6 +3,7 @@
 // and carries the legs' animation parameters.
 
 #include "engine/core/Component.h"
+#include "match/CharacterParts.h"
 
 #include <string>
 
@@ -13,4 +14,6 @@ class SkinCtrl : public engine::Component {
     std::string imageName;
     /// The legs' run speed parameter (1 while moving, times the boost factor).
     float legRunSpeed = 0.0f;
+    /// The body's nodes, filled by its builder.
+    SkinParts parts;
 };
