@@ -29,17 +29,9 @@ CameraSettings LoadSettings() {
     return settings;
 }
 
-glm::vec3 Vec3(const std::vector<float>& v) {
-    return {v.size() > 0 ? v[0] : 0.0f, v.size() > 1 ? v[1] : 0.0f, v.size() > 2 ? v[2] : 0.0f};
-}
-
 engine::Camera2D& MainCamera(engine::Scene& scene, const GameManager& gm) {
     if (engine::Camera2D* camera = gm.virtualCamera.Get())
         return *camera;
-    if (engine::GameObject* object = scene.Find("Main Camera")) {
-        if (auto* camera = object->GetComponent<engine::Camera2D>())
-            return *camera;
-    }
     engine::Log::Warning("CameraRig: the scene has no main camera; making one");
     return scene.CreateObject("Main Camera").AddComponent<engine::Camera2D>();
 }
@@ -63,8 +55,8 @@ void AddFitRules(engine::GameObject& node, const CameraFitSettings& fit) {
 
 ShakeCamera& AddShake(engine::GameObject& node, const CameraShakeSettings& s) {
     auto& shake = node.AddComponent<ShakeCamera>();
-    shake.positionShake = Vec3(s.positionShake);
-    shake.angleShake = Vec3(s.angleShake);
+    shake.positionShake = s.positionShake;
+    shake.angleShake = s.angleShake;
     shake.cycleTime = s.cycleTime;
     shake.cycleCount = s.cycleCount;
     shake.fCycleCount = s.fCycleCount;

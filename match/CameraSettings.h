@@ -1,16 +1,19 @@
 #pragma once
 // CameraSettings: the scene values of the arena camera rig and the minimap (scene data "Camera"):
 // the follow rate, which screen-fit rules the camera carries, the shake, and the minimap's place,
-// sizes and art. Vectors are plain float lists in the file.
+// sizes and art. Vectors are lists of numbers in the file.
 
 #include "engine/json/JsonFields.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <string>
 #include <vector>
 
 struct CameraShakeSettings {
-    std::vector<float> positionShake{0.25f, 0.25f, 0.0f};
-    std::vector<float> angleShake{0.0f, 0.0f, 0.0f};
+    glm::vec3 positionShake{0.25f, 0.25f, 0.0f};
+    glm::vec3 angleShake{0.0f, 0.0f, 0.0f};
     float cycleTime = 0.2f;
     int cycleCount = 6;
     float fCycleCount = 0.0f;
@@ -38,8 +41,8 @@ struct CameraFitSettings {
 struct MiniMapSettings {
     /// Where the panel sits: an anchor point of the screen (0..1, y up) that is also its pivot, and an
     /// offset from it in canvas units.
-    std::vector<float> anchor{0.0f, 1.0f};
-    std::vector<float> offset{24.0f, -24.0f};
+    glm::vec2 anchor{0.0f, 1.0f};
+    glm::vec2 offset{24.0f, -24.0f};
     int sortingOrder = 5;
     float frameSize = 300.0f;
     /// Width of the marker area: it spans the arena's full width.

@@ -14,10 +14,6 @@
 
 namespace {
 
-glm::vec2 Pair(const std::vector<float>& v, glm::vec2 fallback) {
-    return v.size() >= 2 ? glm::vec2(v[0], v[1]) : fallback;
-}
-
 // The minimap is only looked at: none of its images may take the pointer from the joystick.
 engine::Image& AddImage(engine::GameObject& object, const std::string& image) {
     auto& img = object.AddComponent<engine::Image>();
@@ -49,11 +45,11 @@ engine::Template MarkerTemplate(const MiniMapSettings& s) {
 MiniMapCtrl& MiniMapCtrl::Build(engine::Scene& scene, const MiniMapSettings& s) {
     engine::Canvas& canvas = engine::Canvas::Create(scene, "MiniMapCanvas", s.sortingOrder);
     engine::RectTransform& panel = engine::RectTransform::Create(scene, "MiniMap", &canvas.gameObject());
-    const glm::vec2 corner = glm::clamp(Pair(s.anchor, {0.0f, 1.0f}), glm::vec2(0.0f), glm::vec2(1.0f));
+    const glm::vec2 corner = glm::clamp(s.anchor, glm::vec2(0.0f), glm::vec2(1.0f));
     panel.SetAnchors(corner, corner);
     panel.pivot = corner;
     panel.sizeDelta = glm::vec2(s.frameSize);
-    panel.SetAnchoredPosition(Pair(s.offset, {0.0f, 0.0f}));
+    panel.SetAnchoredPosition(s.offset);
     AddImage(panel.gameObject(), s.frameImage);
 
     engine::RectTransform& arena = CenteredNode(scene, "Arena", panel.gameObject(), glm::vec2(s.mapWidth));

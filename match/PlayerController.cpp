@@ -42,14 +42,35 @@ void PlayerController::ApplyBodyScale() {
 }
 
 void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
-    GameManager* gm = GameManager::instance();
-    // 1. A random spot inside the arena, 4 units from its edges.
-    if (gm) {
+    PlaceAtRandom();
+    ResetBody();
+    ResetScore(ReliveInGame);
+    if (isMainMenuUse)
+        killCounter = 0;
+    ResetStatsAndRing();
+    ApplyModeColor();
+    if (playerType == PlayerType::AI) {
+        ReadyBot();
+    } else {
+        ReadyHuman();
+    }
+    ApplySpawnShield(isMainMenuUse);
+    // The flag, the name plate and the hearts show the new life.
+    countrySP = Context().services.countries->FlagImage(countryCode);
+    ShowNamePlate();
+    CheckHealth();
+}
+
+void PlayerController::PlaceAtRandom() {
+    // A random spot inside the arena, 4 units from its edges.
+    if (GameManager* gm = GameManager::instance()) {
         const float x = engine::Random::Range(gm->areaRangeX.x + 4.0f, gm->areaRangeX.y - 4.0f);
         const float y = engine::Random::Range(gm->areaRangeY.x + 4.0f, gm->areaRangeY.y - 4.0f);
         transform().SetPosition({x, y, 0.0f});
     }
-    // 2. Fresh body state.
+}
+
+void PlayerController::ResetBody() {
     currentPlayerSize = settings_.defaultPlayerSize;
     ApplyBodyScale();
     if (auto* col = gameObject().GetComponent<engine::Collider2D>())
@@ -62,27 +83,30 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
     SetCurLevel(1);
     FireCount = 1;
     contineKillCount = 0;
-    // 3. Score: half kept on a respawn; a fresh life series otherwise.
-    if (ReliveInGame) {
+}
+
+void PlayerController::ResetScore(bool relive) {
+    // Half the score is kept on a respawn; otherwise a fresh life series starts.
+    if (relive) {
         SetCurrentScore(_curScore / 2);
-    } else {
-        timeAlive = 0.0f;
-        maxScore = 0;
-        SetCurrentScore(0);
-        if (PlaySkillManager* skills = skillManager.Get()) {
-            skills->CloseAllGainPassiveSkill();
-            skills->SetGainActiveSkill(ActiveSkillType::None);
-        }
-        if (playerType == PlayerType::Player) {
-            SetSkinType(static_cast<SKINTYPE>(Zanth::UserData::Instance().SelfData().CurUserSkinId));
-        } else if (_SkinType == SKINTYPE::None) {
-            SetSkinType(static_cast<SKINTYPE>(UtilsMethod::GetPeakFallRandom(1, 5)));
-        }
+        return;
     }
-    // 4.
-    if (isMainMenuUse)
-        killCounter = 0;
-    // 5. Boost reset, hearts, hand, body image, stats and ring.
+    timeAlive = 0.0f;
+    maxScore = 0;
+    SetCurrentScore(0);
+    if (PlaySkillManager* skills = skillManager.Get()) {
+        skills->CloseAllGainPassiveSkill();
+        skills->SetGainActiveSkill(ActiveSkillType::None);
+    }
+    if (playerType == PlayerType::Player) {
+        SetSkinType(static_cast<SKINTYPE>(Zanth::UserData::Instance().SelfData().CurUserSkinId));
+    } else if (_SkinType == SKINTYPE::None) {
+        SetSkinType(static_cast<SKINTYPE>(UtilsMethod::GetPeakFallRandom(1, 5)));
+    }
+}
+
+void PlayerController::ResetStatsAndRing() {
+    // Boost and freeze end, hearts refill, the hand and the body image show, stats and ring renew.
     scene().tweens().Cancel(ltidFrozenSet);
     CancelInvoke("FrozenOff");
     isBeForzenNow = false;
@@ -96,28 +120,31 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
         face->color.a = 1.0f;
     CheckInfo();
     InitKnives();
-    // 6. Colour by mode (and the bots' reduced-heart spawns).
-    ApplyModeColor();
-    // 7. Bot or human specifics.
-    if (playerType == PlayerType::AI) {
-        if (BotBrain* ai = aiController.Get())
-            ai->Initialize();
-        isFire = true;  // no throw until the spawn shield drops
-        CancelInvoke("AiSpawnAgain");
-        countryCode = Context().services.countries->RandomCountryCode();
-        if (engine::GameObject* arr = parts.fireArr.Get(); arr && arr->childCount() > 0) {
-            arr->GetChild(0)->SetActive(false);
-        }
-    } else {
-        RefreshName(false);
-        isFire = false;
-        countryCode = Context().services.countries->PlayerCountryCode();
-        Rank = Zanth::UserData::Instance().SelfData().RankLevel;
-        if (engine::GameObject* light = parts.light2D.Get()) {
-            light->SetActive(gm && gm->currentGameState() == GameManager::GameState::Game);
-        }
+}
+
+void PlayerController::ReadyBot() {
+    if (BotBrain* ai = aiController.Get())
+        ai->Initialize();
+    isFire = true;  // no throw until the spawn shield drops
+    CancelInvoke("AiSpawnAgain");
+    countryCode = Context().services.countries->RandomCountryCode();
+    if (engine::GameObject* arr = parts.fireArr.Get(); arr && arr->childCount() > 0)
+        arr->GetChild(0)->SetActive(false);
+}
+
+void PlayerController::ReadyHuman() {
+    RefreshName(false);
+    isFire = false;
+    countryCode = Context().services.countries->PlayerCountryCode();
+    Rank = Zanth::UserData::Instance().SelfData().RankLevel;
+    if (engine::GameObject* light = parts.light2D.Get()) {
+        const GameManager* gm = GameManager::instance();
+        light->SetActive(gm && gm->currentGameState() == GameManager::GameState::Game);
     }
-    // 8. Spawn shield, unless this spawn skips it.
+}
+
+void PlayerController::ApplySpawnShield(bool isMainMenuUse) {
+    // A spawn shield, unless this spawn skips it.
     if (isChangeMode || isMainMenuUse) {
         isFire = false;
         isHaveShield = false;
@@ -126,10 +153,6 @@ void PlayerController::Initialize(bool isMainMenuUse, bool ReliveInGame) {
     } else {
         OpenShieldOn(1.5f);
     }
-    // 9. Flag, name plate, hearts.
-    countrySP = Context().services.countries->FlagImage(countryCode);
-    ShowNamePlate();
-    CheckHealth();
 }
 
 void PlayerController::ApplyModeColor() {

@@ -209,6 +209,14 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     engine::Routine DeathAnimation(bool isExit);
     engine::Routine ScaleColorAnimation();
     bool deathScaleDone_ = false;
+    // The steps of a spawn, in order.
+    void PlaceAtRandom();
+    void ResetBody();
+    void ResetScore(bool relive);
+    void ResetStatsAndRing();
+    void ReadyBot();
+    void ReadyHuman();
+    void ApplySpawnShield(bool isMainMenuUse);
     void ApplyModeColor();
     void ApplyBodyScale();
     void ShowNamePlate();
