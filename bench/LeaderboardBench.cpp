@@ -78,6 +78,10 @@ void RunBesideBaseline(benchmark::State& state, Operation operation) {
     service::ServiceLog::SetSink([](service::LogLevel, std::string_view) {});
     SeededStore& large = Large();
     SeededStore& small = Small();
+    // The first call on a store may build its ranking from the tables; that is start-up, not the
+    // steady cost measured here.
+    operation(small);
+    operation(large);
     using Clock = std::chrono::steady_clock;
     double largeSeconds = 0;
     double smallSeconds = 0;
