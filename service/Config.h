@@ -36,8 +36,8 @@ struct Config {
     // may hold at most maxConnectionsPerClient connections (0 = no cap) of the workerThreads.
     double headerTimeoutSeconds = 5.0;
     double bodyTimeoutSeconds = 10.0;
-    int maxConnectionsPerClient = 8;
-    int workerThreads = 32;
+    int maxConnectionsPerClient = 16;
+    int workerThreads = 48;
 
     std::size_t maxBodyBytes = 64 * 1024;
     // Requests one connection may carry; 1 closes every connection after its answer, so Stop() never

@@ -19,6 +19,12 @@ void Refuse(ConnectionStream& stream, int status, const char* reason, const char
         "close\r\n{}\r\n{}",
         status, reason, body.size(), status == 503 ? "Retry-After: 1\r\n" : "", body);
     stream.write(answer.data(), answer.size());
+    // Read what the client already sent before closing: unread bytes would turn the close into a
+    // reset, and the client could lose this answer.
+    ::shutdown(stream.socket(), SHUT_WR);
+    char sink[4096];
+    for (int i = 0; i < 16 && ::recv(stream.socket(), sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+    }
 }
 
 // Several ranges, overlapping or not, would make one small file a very large multipart answer;
@@ -32,6 +38,12 @@ void AtMostOneRange(httplib::Request& req) {
 
 GuardedServer::GuardedServer(const Limits& limits)
     : limits_(limits), connections_(limits.connectionsPerClient) {}
+
+void GuardedServer::WidenBacklog() {
+    const socket_t sock = svr_sock_;
+    if (sock != INVALID_SOCKET)
+        ::listen(sock, SOMAXCONN);  // listening again only resizes the queue
+}
 
 void GuardedServer::StopNow() {
     stop();

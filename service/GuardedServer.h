@@ -23,6 +23,9 @@ class GuardedServer : public httplib::Server {
 
     explicit GuardedServer(const Limits& limits);
 
+    /// Lets more connections wait to be accepted than the library's backlog of 5, so a burst of
+    /// clients connecting at once is not made to retry a second later. Call after binding.
+    void WidenBacklog();
     /// Stops accepting and shuts down every open connection; the listening thread then returns as
     /// soon as the running handlers finish.
     void StopNow();

@@ -146,6 +146,7 @@ Service::StartResult Service::Start() {
     if (port <= 0) {
         return {0, "cannot listen on " + s.config.bindAddress + ":" + std::to_string(s.config.port)};
     }
+    server->WidenBacklog();
     handlers->SetBoundPort(port);
     if (s.config.publicBaseUrl.empty() && IsWildcard(s.config.bindAddress)) {
         ServiceLog::Warning("no publicUrl set: answers name the address each client connected to");
