@@ -24,7 +24,7 @@ struct Config {
     std::string regionName;
     std::string city;
 
-    // Posts per client address: a token bucket; rateBurst 0 turns the limit off.
+    // Posts per client (ClientKey): a token bucket; rateBurst 0 turns the limit off.
     double ratePerSecond = 1.0;
     int rateBurst = 5;
     // File GETs per client: their own bucket, roomy enough for a game fetching every icon and banner.
@@ -40,8 +40,7 @@ struct Config {
     int workerThreads = 48;
 
     std::size_t maxBodyBytes = 64 * 1024;
-    // Requests one connection may carry; 1 closes every connection after its answer, so Stop() never
-    // waits for an idle client (what a service inside the game wants).
+    // Requests one connection may carry; 1 closes every connection after its answer.
     int keepAliveMaxCount = 5;
     int leaderboardLength = 50;
     std::string rankingLeaderboardId = "leaderboard_ffa_game_mode_high_score";

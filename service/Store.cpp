@@ -103,7 +103,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string& error) 
     auto db = Database::Open(path, error);
     if (!db)
         return nullptr;
-    // WAL lets readers (a second service, a backup) work beside the writer; NORMAL is durable in WAL
+    // WAL lets the pooled readers (and a backup) work beside the writer; NORMAL is durable in WAL
     // except for the last commits on power loss, which a leaderboard can afford.
     if (!db->Exec("PRAGMA journal_mode = WAL") || !db->Exec("PRAGMA synchronous = NORMAL") ||
         !db->Exec("PRAGMA foreign_keys = ON") || !db->Exec("PRAGMA busy_timeout = 5000")) {
