@@ -54,6 +54,10 @@ struct Config {
     /// Applies the members present in a JSON settings file over this config. False with an error
     /// text when the file cannot be read, is not a JSON object or holds a value of the wrong kind.
     bool LoadFile(const std::string& path, std::string& error);
+    /// True when bindAddress is a wildcard (every interface), which names no address a client can use.
+    bool BindsEveryInterface() const {
+        return bindAddress == "0.0.0.0" || bindAddress == "::" || bindAddress == "[::]";
+    }
     /// Checks ranges and shapes; false with an error text naming the first bad value.
     bool Validate(std::string& error) const;
 };

@@ -66,10 +66,6 @@ bool IsShortText(std::string_view text) {
     return TextRules::IsPlainText(text, TextRules::kMaxShortFieldBytes);
 }
 
-bool IsWildcard(std::string_view address) {
-    return address == "0.0.0.0" || address == "::" || address == "[::]";
-}
-
 // An address as the host part of a URL.
 std::string UrlHost(std::string_view address) {
     if (address.find(':') != std::string_view::npos && address.front() != '[')
@@ -152,7 +148,7 @@ std::string RequestHandlers::FilesBaseUrl(const httplib::Request& req) const {
     // The Host header is the client's to choose, so it never names the service: a wildcard bind
     // answers the address this connection reached, a specific one itself.
     const std::string_view host =
-        IsWildcard(config_.bindAddress) && !req.local_addr.empty() ? req.local_addr : config_.bindAddress;
+        config_.BindsEveryInterface() && !req.local_addr.empty() ? req.local_addr : config_.bindAddress;
     return fmt::format("http://{}:{}/files", UrlHost(host), boundPort_);
 }
 

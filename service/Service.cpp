@@ -43,10 +43,6 @@ std::chrono::steady_clock::duration Seconds(double seconds) {
         std::chrono::duration<double>(seconds));
 }
 
-bool IsWildcard(const std::string& address) {
-    return address == "0.0.0.0" || address == "::" || address == "[::]";
-}
-
 void CheckFolder(const std::string& dir, const char* what) {
     std::error_code ec;
     if (dir.empty()) {
@@ -148,7 +144,7 @@ Service::StartResult Service::Start() {
     }
     server->WidenBacklog();
     handlers->SetBoundPort(port);
-    if (s.config.publicBaseUrl.empty() && IsWildcard(s.config.bindAddress)) {
+    if (s.config.publicBaseUrl.empty() && s.config.BindsEveryInterface()) {
         ServiceLog::Warning("no publicUrl set: answers name the address each client connected to");
     }
 
