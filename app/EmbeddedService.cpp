@@ -41,6 +41,9 @@ bool EmbeddedService::Start(const std::filesystem::path& dataDir) {
     config.contentDir = service::DefaultFolders::Content();
     // Every request comes from this process: rate limiting would only throttle the game itself.
     config.rateBurst = 0;
+    // The game is the only client of its own service on loopback: no per-client caps on it either.
+    config.fileRateBurst = 0;
+    config.maxConnectionsPerClient = 0;
     // Quitting the game must not wait for the game's own idle connections to time out.
     config.keepAliveMaxCount = 1;
     service::ServiceLog::SetSink([](service::LogLevel level, std::string_view line) {

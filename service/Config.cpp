@@ -44,17 +44,23 @@ bool Config::LoadFile(const std::string& path, std::string& error) {
         return false;
     }
     std::size_t maxBody = maxBodyBytes;
-    const bool ok = Take(doc, "bind", bindAddress, error) && Take(doc, "port", port, error) &&
-                    Take(doc, "db", dbPath, error) && Take(doc, "files", filesDir, error) &&
-                    Take(doc, "content", contentDir, error) && Take(doc, "publicUrl", publicBaseUrl, error) &&
-                    Take(doc, "country", country, error) && Take(doc, "region", region, error) &&
-                    Take(doc, "regionName", regionName, error) && Take(doc, "city", city, error) &&
-                    Take(doc, "ratePerSecond", ratePerSecond, error) &&
-                    Take(doc, "rateBurst", rateBurst, error) && Take(doc, "maxBodyBytes", maxBody, error) &&
-                    Take(doc, "leaderboardLength", leaderboardLength, error) &&
-                    Take(doc, "rankingLeaderboardId", rankingLeaderboardId, error) &&
-                    Take(doc, "scorePerLevel", scorePerLevel, error) &&
-                    Take(doc, "maxLevel", maxLevel, error) && Take(doc, "adNetworks", adNetworks, error);
+    const bool ok =
+        Take(doc, "bind", bindAddress, error) && Take(doc, "port", port, error) &&
+        Take(doc, "db", dbPath, error) && Take(doc, "files", filesDir, error) &&
+        Take(doc, "content", contentDir, error) && Take(doc, "publicUrl", publicBaseUrl, error) &&
+        Take(doc, "country", country, error) && Take(doc, "region", region, error) &&
+        Take(doc, "regionName", regionName, error) && Take(doc, "city", city, error) &&
+        Take(doc, "ratePerSecond", ratePerSecond, error) && Take(doc, "rateBurst", rateBurst, error) &&
+        Take(doc, "fileRatePerSecond", fileRatePerSecond, error) &&
+        Take(doc, "fileRateBurst", fileRateBurst, error) &&
+        Take(doc, "headerTimeoutSeconds", headerTimeoutSeconds, error) &&
+        Take(doc, "bodyTimeoutSeconds", bodyTimeoutSeconds, error) &&
+        Take(doc, "maxConnectionsPerClient", maxConnectionsPerClient, error) &&
+        Take(doc, "workerThreads", workerThreads, error) && Take(doc, "maxBodyBytes", maxBody, error) &&
+        Take(doc, "leaderboardLength", leaderboardLength, error) &&
+        Take(doc, "rankingLeaderboardId", rankingLeaderboardId, error) &&
+        Take(doc, "scorePerLevel", scorePerLevel, error) && Take(doc, "maxLevel", maxLevel, error) &&
+        Take(doc, "adNetworks", adNetworks, error);
     maxBodyBytes = maxBody;
     if (!ok)
         error = path + ": " + error;
@@ -70,8 +76,15 @@ bool Config::Validate(std::string& error) const {
         error = "no database file given";
     } else if (!IsCountryCode(country)) {
         error = "country must be a two-letter upper-case code";
-    } else if (ratePerSecond < 0 || rateBurst < 0) {
+    } else if (ratePerSecond < 0 || rateBurst < 0 || fileRatePerSecond < 0 || fileRateBurst < 0) {
         error = "rate limits must not be negative";
+    } else if (!(headerTimeoutSeconds > 0 && headerTimeoutSeconds <= 600) ||
+               !(bodyTimeoutSeconds > 0 && bodyTimeoutSeconds <= 600)) {
+        error = "headerTimeoutSeconds and bodyTimeoutSeconds must be over 0 and at most 600";
+    } else if (maxConnectionsPerClient < 0) {
+        error = "maxConnectionsPerClient must not be negative";
+    } else if (workerThreads < 1 || workerThreads > 1024) {
+        error = "workerThreads must be 1..1024";
     } else if (maxBodyBytes < 256 || maxBodyBytes > 16 * 1024 * 1024) {
         error = "maxBodyBytes must be 256..16777216";
     } else if (leaderboardLength < 1 || leaderboardLength > 1000) {

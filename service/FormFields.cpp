@@ -60,6 +60,24 @@ std::optional<FormFields> FormFields::Parse(std::string_view body) {
     return form;
 }
 
+bool FormFields::IsFormMediaType(std::string_view contentType) {
+    constexpr std::string_view kType = "application/x-www-form-urlencoded";
+    std::string_view type = contentType.substr(0, contentType.find(';'));
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    while (!type.empty() && isSpace(type.front()))
+        type.remove_prefix(1);
+    while (!type.empty() && isSpace(type.back()))
+        type.remove_suffix(1);
+    if (type.size() != kType.size())
+        return false;
+    for (std::size_t i = 0; i < type.size(); ++i) {
+        const char c = type[i] >= 'A' && type[i] <= 'Z' ? static_cast<char>(type[i] - 'A' + 'a') : type[i];
+        if (c != kType[i])
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::string_view> FormFields::Get(std::string_view name) const {
     const auto it = fields_.find(name);
     if (it == fields_.end())

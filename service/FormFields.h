@@ -11,7 +11,11 @@ namespace service {
 
 class FormFields {
   public:
+    /// Parses a body; pure, so any bytes may be fed to it.
     static std::optional<FormFields> Parse(std::string_view body);
+    /// True when a Content-Type value names this form type: the media type compared exactly and
+    /// without regard to case, parameters (such as a charset) allowed after a ';'.
+    static bool IsFormMediaType(std::string_view contentType);
 
     /// The decoded value of `name`, or nothing when the field is absent.
     std::optional<std::string_view> Get(std::string_view name) const;

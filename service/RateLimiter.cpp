@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "service/ClientKey.h"
+
 namespace service {
 namespace {
 constexpr std::size_t kPruneAbove = 1024;
@@ -16,7 +18,7 @@ bool RateLimiter::Allow(std::string_view address, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     if (buckets_.size() > kPruneAbove)
         Prune(now);
-    auto [it, inserted] = buckets_.try_emplace(std::string(address));
+    auto [it, inserted] = buckets_.try_emplace(ClientKey::Of(address));
     Bucket& bucket = it->second;
     if (inserted) {
         bucket.tokens = burst_;

@@ -1,7 +1,8 @@
 #pragma once
-// RateLimiter: a token bucket per client address. Each address starts with `burst` tokens and gains
-// `perSecond` tokens a second up to `burst`; a request spends one. Thread-safe. A burst of 0 turns the
-// limiter off. Addresses whose bucket has refilled are forgotten, so the table stays small.
+// RateLimiter: a token bucket per client (ClientKey: an IPv4 address or an IPv6 /64). Each client starts with
+// `burst` tokens and gains `perSecond` tokens a second up to `burst`; a request spends one. Thread-safe. A
+// burst of 0 turns the limiter off. Addresses whose bucket has refilled are forgotten, so the table stays
+// small.
 
 #include <chrono>
 #include <cstddef>
@@ -18,7 +19,7 @@ class RateLimiter {
 
     RateLimiter(double perSecond, int burst);
 
-    /// Spends a token of `address` at time `now`; false when its bucket is empty.
+    /// Spends a token of the client at `address` at time `now`; false when its bucket is empty.
     bool Allow(std::string_view address, Clock::time_point now);
     bool Allow(std::string_view address) { return Allow(address, Clock::now()); }
     /// Whole seconds until `address` has a token again (at least 1), for a Retry-After answer.

@@ -66,13 +66,11 @@ bool IsShortText(std::string_view text) {
     return TextRules::IsPlainText(text, TextRules::kMaxShortFieldBytes);
 }
 
-bool IsHostHeader(std::string_view host) {
-    if (host.empty() || host.size() > 255)
-        return false;
-    return std::all_of(host.begin(), host.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-               c == '-' || c == ':' || c == '[' || c == ']';
-    });
+// An address as the host part of a URL.
+std::string UrlHost(std::string_view address) {
+    if (address.find(':') != std::string_view::npos && address.front() != '[')
+        return fmt::format("[{}]", address);
+    return std::string(address);
 }
 
 }  // namespace
@@ -104,8 +102,7 @@ void RequestHandlers::Fail(httplib::Response& res, int status, std::string_view 
 
 std::optional<FormFields> RequestHandlers::ReadForm(const httplib::Request& req, httplib::Response& res,
                                                     const httplib::ContentReader& reader) const {
-    const std::string type = req.get_header_value("Content-Type");
-    if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
+    if (!FormFields::IsFormMediaType(req.get_header_value("Content-Type"))) {
         Fail(res, 415, "the body must be an application/x-www-form-urlencoded form");
         return std::nullopt;
     }
@@ -148,10 +145,11 @@ std::string RequestHandlers::FilesBaseUrl(const httplib::Request& req) const {
             base.remove_suffix(1);
         return std::string(base) + "/files";
     }
-    const std::string host = req.get_header_value("Host");
-    if (IsHostHeader(host))
-        return "http://" + host + "/files";
-    return fmt::format("http://{}:{}/files", config_.bindAddress, boundPort_);
+    // The Host header is the client's to choose, so it never names the service: a wildcard bind
+    // answers the address this connection reached, a specific one itself.
+    const std::string_view host =
+        config_.BindsEveryInterface() && !req.local_addr.empty() ? req.local_addr : config_.bindAddress;
+    return fmt::format("http://{}:{}/files", UrlHost(host), boundPort_);
 }
 
 void RequestHandlers::Leaderboard(const httplib::Request& req, httplib::Response& res,

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "service/GuardedServer.h"
 #include "service/RateLimiter.h"
 #include "service/RequestHandlers.h"
 #include "service/ServiceLog.h"
@@ -19,19 +20,28 @@
 namespace service {
 
 struct Service::Impl {
-    explicit Impl(Config c) : config(std::move(c)), limiter(config.ratePerSecond, config.rateBurst) {}
+    explicit Impl(Config c)
+        : config(std::move(c)),
+          postLimiter(config.ratePerSecond, config.rateBurst),
+          fileLimiter(config.fileRatePerSecond, config.fileRateBurst) {}
 
     Config config;
-    RateLimiter limiter;
+    RateLimiter postLimiter;
+    RateLimiter fileLimiter;
     std::unique_ptr<Store> store;
     std::unique_ptr<RequestHandlers> handlers;
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<GuardedServer> server;
     std::thread thread;
     std::atomic<int> port{0};
     std::mutex lifecycle;  // Start and Stop from different threads
 };
 
 namespace {
+
+std::chrono::steady_clock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
 
 void CheckFolder(const std::string& dir, const char* what) {
     std::error_code ec;
@@ -66,7 +76,18 @@ Service::StartResult Service::Start() {
         return {0, "cannot open database " + s.config.dbPath + ": " + error};
 
     auto handlers = std::make_unique<RequestHandlers>(s.config, *store);
-    auto server = std::make_unique<httplib::Server>();
+    GuardedServer::Limits limits;
+    limits.timeouts.idle = std::chrono::seconds(5);
+    limits.timeouts.header = Seconds(s.config.headerTimeoutSeconds);
+    limits.timeouts.body = Seconds(s.config.bodyTimeoutSeconds);
+    limits.timeouts.write = std::chrono::seconds(5);
+    limits.connectionsPerClient = s.config.maxConnectionsPerClient;
+    limits.keepAliveMaxCount = static_cast<std::size_t>(std::max(1, s.config.keepAliveMaxCount));
+    auto server = std::make_unique<GuardedServer>(limits);
+    // The library owns and deletes the queue it is handed.
+    server->new_task_queue = [threads = static_cast<std::size_t>(s.config.workerThreads)] {
+        return new httplib::ThreadPool(threads);
+    };
     // SO_REUSEADDR for quick restarts, but not the library's default SO_REUSEPORT: with it a second
     // service on the same port would bind silently and take a share of the first one's players.
     server->set_socket_options([](socket_t sock) {
@@ -74,15 +95,18 @@ Service::StartResult Service::Start() {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     server->set_payload_max_length(s.config.maxBodyBytes);
-    server->set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, s.config.keepAliveMaxCount)));
-    server->set_read_timeout(5, 0);
-    server->set_write_timeout(5, 0);
-    // Posts are rate limited before their body is read.
+    // Posts are rate limited before their body is read; file GETs have a bucket of their own.
     server->set_pre_routing_handler(
-        [&limiter = s.limiter](const httplib::Request& req, httplib::Response& res) {
-            if (req.method != "POST" || limiter.Allow(req.remote_addr))
+        [&post = s.postLimiter, &file = s.fileLimiter](const httplib::Request& req, httplib::Response& res) {
+            RateLimiter* limiter = nullptr;
+            if (req.method == "POST") {
+                limiter = &post;
+            } else if (req.path.rfind("/files/", 0) == 0) {
+                limiter = &file;
+            }
+            if (limiter == nullptr || limiter->Allow(req.remote_addr))
                 return httplib::Server::HandlerResponse::Unhandled;
-            res.set_header("Retry-After", std::to_string(limiter.RetryAfterSeconds()));
+            res.set_header("Retry-After", std::to_string(limiter->RetryAfterSeconds()));
             RequestHandlers::Fail(res, 429, "too many requests");
             return httplib::Server::HandlerResponse::Handled;
         });
@@ -118,7 +142,11 @@ Service::StartResult Service::Start() {
     if (port <= 0) {
         return {0, "cannot listen on " + s.config.bindAddress + ":" + std::to_string(s.config.port)};
     }
+    server->WidenBacklog();
     handlers->SetBoundPort(port);
+    if (s.config.publicBaseUrl.empty() && s.config.BindsEveryInterface()) {
+        ServiceLog::Warning("no publicUrl set: answers name the address each client connected to");
+    }
 
     httplib::Server* raw = server.get();
     s.thread = std::thread([raw] { raw->listen_after_bind(); });
@@ -140,7 +168,7 @@ void Service::Stop() {
     Impl& s = *impl_;
     if (!s.server)
         return;
-    s.server->stop();
+    s.server->StopNow();
     if (s.thread.joinable())
         s.thread.join();
     s.server.reset();

@@ -2,6 +2,8 @@
 
 #include "service/ServiceLog.h"
 
+#include <algorithm>
+
 namespace service {
 namespace {
 
@@ -49,28 +51,29 @@ INSERT INTO app_players (package, player_id, first_seen) VALUES (?1, ?2, ?3)
 ON CONFLICT (package, player_id) DO NOTHING
 )sql";
 
-// Best score first, players without a score after them, ties and the unscored by first appearance.
-constexpr const char* kRanking = R"sql(
-WITH ranked AS (
-    SELECT ap.player_id AS player_id, p.name AS name, s.best AS best,
-           ROW_NUMBER() OVER (ORDER BY s.best IS NULL, s.best DESC, ap.seq) AS position
-    FROM app_players ap
-    JOIN players p ON p.id = ap.player_id
-    LEFT JOIN scores s ON s.package = ap.package AND s.leaderboard_id = ?2 AND s.player_id = ap.player_id
-    WHERE ap.package = ?1)
-SELECT player_id, name, best, position FROM ranked WHERE position <= ?3 OR player_id = ?4 ORDER BY position
+constexpr const char* kSeq = "SELECT seq FROM app_players WHERE package = ?1 AND player_id = ?2";
+
+// A leaderboard's scored players with their first-appearance order, to build its ranking.
+constexpr const char* kLoadScored = R"sql(
+SELECT s.player_id, s.best, ap.seq FROM scores s
+JOIN app_players ap ON ap.package = s.package AND ap.player_id = s.player_id
+WHERE s.package = ?1 AND s.leaderboard_id = ?2
 )sql";
 
-constexpr const char* kTopScores = R"sql(
-WITH ranked AS (
-    SELECT s.player_id AS player_id, p.name AS name, s.best AS best,
-           ROW_NUMBER() OVER (ORDER BY s.best DESC, ap.seq) AS position
-    FROM scores s
-    JOIN players p ON p.id = s.player_id
-    JOIN app_players ap ON ap.package = s.package AND ap.player_id = s.player_id
-    WHERE s.package = ?1 AND s.leaderboard_id = ?2)
-SELECT player_id, name, best, position FROM ranked WHERE position <= ?3 OR player_id = ?4 ORDER BY position
+constexpr const char* kLoadUnscored = R"sql(
+SELECT ap.player_id, ap.seq FROM app_players ap
+WHERE ap.package = ?1 AND NOT EXISTS (
+    SELECT 1 FROM scores s WHERE s.package = ap.package AND s.leaderboard_id = ?2 AND s.player_id = ap.player_id)
 )sql";
+
+constexpr const char* kAnyScore = "SELECT 1 FROM scores WHERE package = ?1 AND leaderboard_id = ?2 LIMIT 1";
+
+constexpr const char* kName = "SELECT name FROM players WHERE id = ?1";
+
+// Best first, ties by first appearance.
+RankedSet::Key ScoredKey(std::int64_t best, std::int64_t seq) {
+    return {-best, seq};
+}
 
 constexpr const char* kReportScore = R"sql(
 INSERT INTO scores (package, leaderboard_id, player_id, best, reported_at) VALUES (?1, ?2, ?3, ?4, ?5)
@@ -94,29 +97,13 @@ ORDER BY unlocked_at, achievement_id
 
 constexpr const char* kFindPlayer = "SELECT id, name, first_seen, last_seen FROM players WHERE id = ?1";
 
-std::optional<std::vector<RankedPlayer>> ReadRanked(Statement& stmt) {
-    std::vector<RankedPlayer> rows;
-    while (stmt.Step()) {
-        RankedPlayer row;
-        row.playerId = stmt.Text(0);
-        row.name = stmt.Text(1);
-        if (!stmt.IsNull(2))
-            row.best = stmt.Int(2);
-        row.position = static_cast<int>(stmt.Int(3));
-        rows.push_back(std::move(row));
-    }
-    if (stmt.Failed())
-        return std::nullopt;
-    return rows;
-}
-
 }  // namespace
 
 std::unique_ptr<Store> Store::Open(const std::string& path, std::string& error) {
     auto db = Database::Open(path, error);
     if (!db)
         return nullptr;
-    // WAL lets readers (a second service, a backup) work beside the writer; NORMAL is durable in WAL
+    // WAL lets the pooled readers (and a backup) work beside the writer; NORMAL is durable in WAL
     // except for the last commits on power loss, which a leaderboard can afford.
     if (!db->Exec("PRAGMA journal_mode = WAL") || !db->Exec("PRAGMA synchronous = NORMAL") ||
         !db->Exec("PRAGMA foreign_keys = ON") || !db->Exec("PRAGMA busy_timeout = 5000")) {
@@ -130,54 +117,182 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string& error) 
             return nullptr;
         }
     }
-    return std::make_unique<Store>(Key{}, std::move(db));
+    return std::make_unique<Store>(Key{}, std::move(db), path);
 }
 
-bool Store::TouchPlayer(std::string_view playerId, std::optional<std::string_view> name,
-                        std::string_view package, std::int64_t nowMs) {
+Store::Store(Key, std::unique_ptr<Database> db, const std::string& path)
+    : db_(std::move(db)), readers_(path, 8) {}
+
+std::optional<Store::Touch> Store::TouchPlayer(std::string_view playerId,
+                                               std::optional<std::string_view> name, std::string_view package,
+                                               std::int64_t nowMs) {
     Statement* upsert = db_->Prepare(kUpsertPlayer);
-    Statement* appear = db_->Prepare(kAppear);
-    if (upsert == nullptr || appear == nullptr)
-        return false;
+    if (upsert == nullptr)
+        return std::nullopt;
     upsert->Bind(1, playerId).Bind(3, nowMs);
     if (name) {
         upsert->Bind(2, *name);
     } else {
         upsert->BindNull(2);
     }
-    return upsert->Run() && appear->Bind(1, package).Bind(2, playerId).Bind(3, nowMs).Run();
+    if (!upsert->Run())
+        return std::nullopt;
+    Statement* appear = db_->Prepare(kAppear);
+    if (appear == nullptr || !appear->Bind(1, package).Bind(2, playerId).Bind(3, nowMs).Run())
+        return std::nullopt;
+    Touch touch;
+    touch.appeared = db_->Changes() > 0;
+    Statement* seq = db_->Prepare(kSeq);
+    if (seq == nullptr || !seq->Bind(1, package).Bind(2, playerId).Step())
+        return std::nullopt;
+    touch.seq = seq->Int(0);
+    seq->Reset();
+    return touch;
+}
+
+void Store::NoteAppearance(std::string_view package, std::string_view playerId, std::int64_t seq) {
+    std::unique_lock lock(boardsMutex_);
+    const std::string id(playerId);
+    for (auto it = boards_.lower_bound({std::string(package), std::string()});
+         it != boards_.end() && it->first.first == package; ++it) {
+        if (it->second.unscored)
+            it->second.unscored->Put(id, {seq, 0});
+    }
+}
+
+bool Store::HasBoard(std::string_view package, std::string_view board, bool withUnscored) const {
+    std::shared_lock lock(boardsMutex_);
+    const auto it = boards_.find({std::string(package), std::string(board)});
+    return it != boards_.end() && (!withUnscored || it->second.unscored);
+}
+
+bool Store::LoadBoard(std::string_view package, std::string_view board, bool withUnscored) {
+    const BoardKey key{std::string(package), std::string(board)};
+    bool needScored = true;
+    bool needUnscored = withUnscored;
+    {
+        std::shared_lock lock(boardsMutex_);
+        if (const auto it = boards_.find(key); it != boards_.end()) {
+            needScored = false;
+            needUnscored = withUnscored && !it->second.unscored;
+        }
+    }
+    if (!needScored && !needUnscored)
+        return true;
+    // Built beside the live rankings, which readers keep using meanwhile; writers wait on our caller.
+    RankedSet scored;
+    if (needScored) {
+        Statement* load = db_->Prepare(kLoadScored);
+        if (load == nullptr)
+            return false;
+        load->Bind(1, package).Bind(2, board);
+        while (load->Step())
+            scored.Put(load->Text(0), ScoredKey(load->Int(1), load->Int(2)));
+        const bool failed = load->Failed();
+        load->Reset();
+        if (failed)
+            return false;
+    }
+    std::optional<RankedSet> unscored;
+    if (needUnscored) {
+        Statement* load = db_->Prepare(kLoadUnscored);
+        if (load == nullptr)
+            return false;
+        load->Bind(1, package).Bind(2, board);
+        unscored.emplace();
+        while (load->Step())
+            unscored->Put(load->Text(0), {load->Int(1), 0});
+        const bool failed = load->Failed();
+        load->Reset();
+        if (failed)
+            return false;
+    }
+    std::unique_lock lock(boardsMutex_);
+    Board& entry = boards_[key];
+    if (needScored)
+        entry.scored = std::move(scored);
+    if (needUnscored)
+        entry.unscored = std::move(unscored);
+    return true;
+}
+
+bool Store::FillNames(std::vector<RankedPlayer>& rows) {
+    if (rows.empty())
+        return true;
+    auto reader = readers_.Acquire();
+    if (!reader)
+        return false;
+    Statement* name = reader->Prepare(kName);
+    if (name == nullptr)
+        return false;
+    for (RankedPlayer& row : rows) {
+        name->Reset().Bind(1, row.playerId);
+        if (name->Step())
+            row.name = name->Text(0);
+        if (name->Failed())
+            return false;
+    }
+    name->Reset();
+    return true;
 }
 
 std::optional<RankingRows> Store::Visit(std::string_view package, std::string_view playerId,
                                         std::string_view name, std::string_view rankingBoard, int limit,
                                         std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
-    Transaction tx(*db_);
-    if (!tx.Began() || !TouchPlayer(playerId, name, package, nowMs))
-        return std::nullopt;
-    Statement* ranking = db_->Prepare(kRanking);
-    if (ranking == nullptr)
-        return std::nullopt;
-    ranking->Bind(1, package).Bind(2, rankingBoard).Bind(3, std::int64_t{limit}).Bind(4, playerId);
-    auto rows = ReadRanked(*ranking);
-    if (!rows || !tx.Commit())
-        return std::nullopt;
-    RankingRows result;
-    for (auto& row : *rows) {
-        if (row.playerId == playerId)
-            result.ownPosition = row.position;
-        if (row.position <= limit)
-            result.top.push_back(std::move(row));
+    {
+        std::lock_guard lock(writeMutex_);
+        Transaction tx(*db_);
+        if (!tx.Began())
+            return std::nullopt;
+        const auto touch = TouchPlayer(playerId, name, package, nowMs);
+        if (!touch || !tx.Commit())
+            return std::nullopt;
+        if (touch->appeared)
+            NoteAppearance(package, playerId, touch->seq);
+        if (!LoadBoard(package, rankingBoard, true))
+            return std::nullopt;
     }
+    std::vector<RankedPlayer> rows;
+    RankingRows result;
+    {
+        std::shared_lock lock(boardsMutex_);
+        const auto it = boards_.find({std::string(package), std::string(rankingBoard)});
+        if (it == boards_.end() || !it->second.unscored)
+            return std::nullopt;
+        const Board& board = it->second;
+        const auto count = static_cast<std::size_t>(std::max(0, limit));
+        board.scored.ForFirst(count, [&](std::size_t index, const std::string& id, RankedSet::Key key) {
+            rows.push_back({id, {}, -key.first, static_cast<int>(index) + 1});
+        });
+        const std::size_t scoredCount = board.scored.Size();
+        if (rows.size() < count) {
+            board.unscored->ForFirst(
+                count - rows.size(), [&](std::size_t index, const std::string& id, RankedSet::Key) {
+                    rows.push_back({id, {}, std::nullopt, static_cast<int>(scoredCount + index) + 1});
+                });
+        }
+        const std::string id(playerId);
+        if (const auto own = board.scored.IndexOf(id)) {
+            result.ownPosition = static_cast<int>(*own) + 1;
+        } else if (const auto waiting = board.unscored->IndexOf(id)) {
+            result.ownPosition = static_cast<int>(scoredCount + *waiting) + 1;
+        }
+    }
+    if (!FillNames(rows))
+        return std::nullopt;
+    result.top = std::move(rows);
     return result;
 }
 
 std::optional<ScoreOutcome> Store::ReportScore(std::string_view package, std::string_view playerId,
                                                std::optional<std::string_view> name, std::string_view board,
                                                std::int64_t score, std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     Transaction tx(*db_);
-    if (!tx.Began() || !TouchPlayer(playerId, name, package, nowMs))
+    if (!tx.Began())
+        return std::nullopt;
+    const auto touch = TouchPlayer(playerId, name, package, nowMs);
+    if (!touch)
         return std::nullopt;
     Statement* report = db_->Prepare(kReportScore);
     if (report == nullptr)
@@ -197,14 +312,30 @@ std::optional<ScoreOutcome> Store::ReportScore(std::string_view package, std::st
     best->Reset();  // release the read before COMMIT
     if (!tx.Commit())
         return std::nullopt;
+    if (touch->appeared)
+        NoteAppearance(package, playerId, touch->seq);
+    if (outcome.improved) {
+        std::unique_lock rankLock(boardsMutex_);
+        const auto it = boards_.find({std::string(package), std::string(board)});
+        // A board not loaded yet reads this score from the table when it is.
+        if (it != boards_.end()) {
+            const std::string id(playerId);
+            it->second.scored.Put(id, ScoredKey(outcome.best, touch->seq));
+            if (it->second.unscored)
+                it->second.unscored->Erase(id);
+        }
+    }
     return outcome;
 }
 
 std::optional<bool> Store::UnlockAchievement(std::string_view package, std::string_view playerId,
                                              std::string_view achievementId, std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     Transaction tx(*db_);
-    if (!tx.Began() || !TouchPlayer(playerId, std::nullopt, package, nowMs))
+    if (!tx.Began())
+        return std::nullopt;
+    const auto touch = TouchPlayer(playerId, std::nullopt, package, nowMs);
+    if (!touch)
         return std::nullopt;
     Statement* unlock = db_->Prepare(kUnlock);
     if (unlock == nullptr ||
@@ -214,25 +345,58 @@ std::optional<bool> Store::UnlockAchievement(std::string_view package, std::stri
     const bool newly = db_->Changes() > 0;
     if (!tx.Commit())
         return std::nullopt;
+    if (touch->appeared)
+        NoteAppearance(package, playerId, touch->seq);
     return newly;
 }
 
 std::optional<std::vector<RankedPlayer>> Store::TopScores(std::string_view package, std::string_view board,
                                                           int limit, std::string_view playerId) {
-    std::lock_guard lock(mutex_);
-    Statement* top = db_->Prepare(kTopScores);
-    if (top == nullptr)
+    if (!HasBoard(package, board, false)) {
+        // Only boards with scores are kept in memory, so asking for any name costs nothing lasting.
+        auto reader = readers_.Acquire();
+        if (!reader)
+            return std::nullopt;
+        Statement* any = reader->Prepare(kAnyScore);
+        if (any == nullptr)
+            return std::nullopt;
+        const bool scored = any->Bind(1, package).Bind(2, board).Step();
+        const bool failed = any->Failed();
+        any->Reset();
+        if (failed)
+            return std::nullopt;
+        if (!scored)
+            return std::vector<RankedPlayer>{};
+        std::lock_guard lock(writeMutex_);
+        if (!LoadBoard(package, board, false))
+            return std::nullopt;
+    }
+    std::vector<RankedPlayer> rows;
+    {
+        std::shared_lock lock(boardsMutex_);
+        const auto it = boards_.find({std::string(package), std::string(board)});
+        if (it == boards_.end())
+            return std::nullopt;
+        const RankedSet& scored = it->second.scored;
+        scored.ForFirst(static_cast<std::size_t>(std::max(0, limit)),
+                        [&](std::size_t index, const std::string& id, RankedSet::Key key) {
+                            rows.push_back({id, {}, -key.first, static_cast<int>(index) + 1});
+                        });
+        const std::string id(playerId);
+        if (const auto own = scored.IndexOf(id); own && static_cast<int>(*own) >= limit)
+            rows.push_back({id, {}, -scored.KeyOf(id)->first, static_cast<int>(*own) + 1});
+    }
+    if (!FillNames(rows))
         return std::nullopt;
-    top->Bind(1, package).Bind(2, board).Bind(3, std::int64_t{limit}).Bind(4, playerId);
-    auto rows = ReadRanked(*top);
-    top->Reset();
     return rows;
 }
 
 std::optional<std::vector<UnlockedAchievement>> Store::Achievements(std::string_view package,
                                                                     std::string_view playerId) {
-    std::lock_guard lock(mutex_);
-    Statement* list = db_->Prepare(kAchievements);
+    auto reader = readers_.Acquire();
+    if (!reader)
+        return std::nullopt;
+    Statement* list = reader->Prepare(kAchievements);
     if (list == nullptr)
         return std::nullopt;
     list->Bind(1, package).Bind(2, playerId);
@@ -247,8 +411,10 @@ std::optional<std::vector<UnlockedAchievement>> Store::Achievements(std::string_
 }
 
 std::optional<PlayerRecord> Store::FindPlayer(std::string_view playerId) {
-    std::lock_guard lock(mutex_);
-    Statement* find = db_->Prepare(kFindPlayer);
+    auto reader = readers_.Acquire();
+    if (!reader)
+        return std::nullopt;
+    Statement* find = reader->Prepare(kFindPlayer);
     if (find == nullptr)
         return std::nullopt;
     find->Bind(1, playerId);

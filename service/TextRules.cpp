@@ -40,7 +40,54 @@ bool Decode(std::string_view text, std::size_t& i, char32_t& out) {
     return true;
 }
 
+struct Span {
+    char32_t first, last;
+};
+
+// The format characters (general category Cf), unassigned gaps among them included.
+constexpr Span kFormat[] = {{0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+                            {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+                            {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},   {0xFEFF, 0xFEFF},
+                            {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+                            {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
+
+// White space (the White_Space property).
+constexpr Span kSpace[] = {{0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0},
+                           {0x1680, 0x1680}, {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F},
+                           {0x205F, 0x205F}, {0x3000, 0x3000}};
+
+template <std::size_t N>
+bool In(const Span (&spans)[N], char32_t cp) {
+    for (const Span& span : spans) {
+        if (cp >= span.first && cp <= span.last)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool TextRules::HasFormat(std::string_view text) {
+    std::size_t i = 0;
+    char32_t cp = 0;
+    while (i < text.size()) {
+        if (!Decode(text, i, cp))
+            return true;
+        if (In(kFormat, cp))
+            return true;
+    }
+    return false;
+}
+
+bool TextRules::IsBlank(std::string_view text) {
+    std::size_t i = 0;
+    char32_t cp = 0;
+    while (i < text.size()) {
+        if (!Decode(text, i, cp) || !In(kSpace, cp))
+            return false;
+    }
+    return true;
+}
 
 bool TextRules::IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
@@ -82,7 +129,8 @@ bool TextRules::IsPlayerId(std::string_view text) {
 }
 
 bool TextRules::IsDisplayName(std::string_view text) {
-    return IsPlainText(text, kMaxNameBytes) && CodePoints(text) <= kMaxNameCodePoints;
+    return IsPlainText(text, kMaxNameBytes) && CodePoints(text) <= kMaxNameCodePoints && !HasFormat(text) &&
+           !IsBlank(text);
 }
 
 bool TextRules::IsPackage(std::string_view text) {

@@ -25,12 +25,18 @@ class TextRules {
     static std::size_t CodePoints(std::string_view text);
     /// True when a valid UTF-8 text holds a C0 or C1 control character or DEL.
     static bool HasControl(std::string_view text);
+    /// True when a valid UTF-8 text holds an invisible format character (zero-width characters, the
+    /// bidirectional embeddings, overrides and isolates, the byte-order mark, tags).
+    static bool HasFormat(std::string_view text);
+    /// True when a valid UTF-8 text is empty or only white space.
+    static bool IsBlank(std::string_view text);
     /// Valid UTF-8, no control characters, 1..maxBytes bytes.
     static bool IsPlainText(std::string_view text, std::size_t maxBytes);
 
     /// A player's identity: plain text of 1..64 bytes.
     static bool IsPlayerId(std::string_view text);
-    /// A display name: plain text of 1..32 code points and at most 128 bytes.
+    /// A display name: plain text of 1..32 code points and at most 128 bytes, not blank, without
+    /// format characters (which could hide or reorder what other players read).
     static bool IsDisplayName(std::string_view text);
     /// A package id: 1..128 of [A-Za-z0-9._-], starting with a letter or digit (safe as a file name).
     static bool IsPackage(std::string_view text);

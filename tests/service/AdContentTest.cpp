@@ -164,6 +164,31 @@ TEST_F(AdContentTest, PublicAddressReplacesTheHostInFileLinks) {
     EXPECT_EQ(games[0]["iconURL"], "https://ads.example.test/files/icons/pebble-drift.png");
 }
 
+TEST_F(AdContentTest, FileLinksNeverTakeTheAddressFromTheHostHeader) {
+    Start();
+    const std::string own = "http://127.0.0.1:" + std::to_string(service_->Port()) + "/files/";
+    auto res = Client().Post("/API/adAppList", {{"Host", "evil.example:666"}},
+                             "package=com.ringblade.game&version_code=1&type=1",
+                             "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    const json games = json::parse(res->body);
+    ASSERT_FALSE(games.empty());
+    EXPECT_EQ(games[0]["iconURL"], own + "icons/pebble-drift.png");
+    EXPECT_EQ(res->body.find("evil"), std::string::npos);
+
+    // Listening on every interface, the links name the address the client actually reached.
+    Stop();
+    config_.bindAddress = "0.0.0.0";
+    Start();
+    auto wide = Client().Post("/API/adAppList", {{"Host", "evil.example"}},
+                              "package=com.ringblade.game&version_code=1&type=1",
+                              "application/x-www-form-urlencoded");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(json::parse(wide->body)[0]["iconURL"],
+              "http://127.0.0.1:" + std::to_string(service_->Port()) + "/files/icons/pebble-drift.png");
+}
+
 TEST_F(AdContentTest, NoGameListFileMeansNoPromotion) {
     config_.contentDir = temp_.Path().string();
     Start();

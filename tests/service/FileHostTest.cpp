@@ -1,6 +1,7 @@
 // The file host: served files, the generated art, and every way out of the folder refused.
 
 #include "service/FileHost.h"
+#include "tests/service/RawConnection.h"
 #include "tests/service/ServiceFixture.h"
 
 namespace service::test {
@@ -133,6 +134,64 @@ TEST_F(FileHostTest, RefusesEveryPathOutOfTheFolderAndListsNoFolder) {
         EXPECT_EQ(res->body.find("secret"), std::string::npos);
         EXPECT_EQ(res->body.find("deeper"), std::string::npos);
     }
+}
+
+TEST_F(FileHostTest, AnswersOneRangeAtMostAndTheWholeFileForSeveral) {
+    const fs::path served = temp_.Path() / "served";
+    std::string bytes;
+    for (int i = 0; i < 8192; ++i)
+        bytes.push_back(static_cast<char>('a' + i % 26));
+    WriteFile(served / "blob.txt", bytes);
+    config_.filesDir = served.string();
+    Start();
+    std::string overlapping = "bytes=0-";
+    for (int i = 0; i < 2700; ++i)
+        overlapping += ",0-";
+    struct Case {
+        std::string range;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"bytes=0-3", 206, bytes.substr(0, 4)},
+        {"bytes=-3", 206, bytes.substr(8189)},
+        {"bytes=8190-", 206, bytes.substr(8190)},
+        {"bytes=0-3,2-5", 200, bytes},
+        {"bytes=0-0,2-2,4-4", 200, bytes},
+        {overlapping, 200, bytes},
+        {"bytes=9000-", 416, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range.substr(0, 40));
+        auto res = Client().Get("/files/blob.txt", {{"Range", c.range}});
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        if (c.status != 416) {
+            EXPECT_EQ(res->body, c.body);
+        }
+    }
+}
+
+TEST_F(FileHostTest, FileRequestsAreRateLimitedPerClient) {
+    config_.fileRatePerSecond = 0.1;
+    config_.fileRateBurst = 3;
+    Start();
+    for (int i = 0; i < 3; ++i) {
+        auto res = Client().Get("/files/carvonixadproperties.txt");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200) << i;
+    }
+    auto limited = Client().Get("/files/carvonixadproperties.txt");
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->status, 429);
+    EXPECT_FALSE(limited->get_header_value("Retry-After").empty());
+    // Other requests and other clients are not held back.
+    auto other = Client().Get("/json");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 200);
+    RawConnection elsewhere(service_->Port(), "127.0.0.2");
+    elsewhere.Send(GetRequest("/files/carvonixadproperties.txt"));
+    EXPECT_EQ(elsewhere.ReadUntilClosed(std::chrono::seconds(5)).rfind("HTTP/1.1 200", 0), 0u);
 }
 
 TEST(FileHostPaths, PlainPathRule) {

@@ -162,6 +162,11 @@ TEST_F(LeaderboardTest, RefusedPostsAnswer4xxAndChangeNothing) {
         {"invalid UTF-8",
          {{"UserId", "u"}, {"Level", "0"}, {"Name", "bad \xC3\x28"}, {"AppPackage", "com.a"}}},
         {"package with a slash", {{"UserId", "u"}, {"Level", "0"}, {"Name", "N"}, {"AppPackage", "../etc"}}},
+        {"right-to-left override",
+         {{"UserId", "u"}, {"Level", "0"}, {"Name", "\u202Egnp.exe"}, {"AppPackage", "com.a"}}},
+        {"zero-width space",
+         {{"UserId", "u"}, {"Level", "0"}, {"Name", "Ke\u200Bper"}, {"AppPackage", "com.a"}}},
+        {"all spaces", {{"UserId", "u"}, {"Level", "0"}, {"Name", "    "}, {"AppPackage", "com.a"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,9 +175,12 @@ TEST_F(LeaderboardTest, RefusedPostsAnswer4xxAndChangeNothing) {
         EXPECT_EQ(res->status, 400);
         EXPECT_TRUE(json::parse(res->body).contains("error"));
     }
-    auto wrongType = Client().Post("/API/app/leaderboard", "{\"UserId\":\"u\"}", "application/json");
-    ASSERT_TRUE(wrongType);
-    EXPECT_EQ(wrongType->status, 415);
+    for (const char* type : {"application/json", "application/x-www-form-urlencodedXYZ", "text/plain"}) {
+        auto wrongType =
+            Client().Post("/API/app/leaderboard", "UserId=u&Level=0&Name=N&AppPackage=com.a", type);
+        ASSERT_TRUE(wrongType);
+        EXPECT_EQ(wrongType->status, 415) << type;
+    }
     auto malformed =
         Client().Post("/API/app/leaderboard", "UserId=%zz&Level=0", "application/x-www-form-urlencoded");
     ASSERT_TRUE(malformed);
@@ -180,6 +188,16 @@ TEST_F(LeaderboardTest, RefusedPostsAnswer4xxAndChangeNothing) {
 
     const json answer = Leaderboard("keeper", "Keeper");
     ASSERT_EQ(answer["list"].size(), 1u);  // nothing else was stored
+}
+
+TEST_F(LeaderboardTest, FormTypeIsMatchedWithoutRegardToCaseAndMayCarryParameters) {
+    Start();
+    for (const char* type :
+         {"Application/X-WWW-Form-Urlencoded", "application/x-www-form-urlencoded; charset=UTF-8"}) {
+        auto res = Client().Post("/API/app/leaderboard", "UserId=u&Level=0&Name=N&AppPackage=com.a", type);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200) << type;
+    }
 }
 
 TEST_F(LeaderboardTest, NamesFullOfMetacharactersAreStoredVerbatim) {

@@ -1,5 +1,6 @@
 // Request limits: body size (announced and chunked), the per-address post rate, and the limiter.
 
+#include "service/ClientKey.h"
 #include "service/RateLimiter.h"
 #include "tests/service/ServiceFixture.h"
 
@@ -117,6 +118,37 @@ TEST(RateLimiter, TokenBucketPerAddress) {
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(limiter.Allow("10.0.0.1", later)) << i;
     EXPECT_FALSE(limiter.Allow("10.0.0.1", later));
+}
+
+TEST(ClientKey, IPv4ByAddressIPv6ByItsSlash64) {
+    struct Case {
+        const char* address;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"10.0.0.1", "10.0.0.1"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff:ffff:ffff:ffff", "2001:db8:1:2::/64"},
+        {"2001:0DB8:0001:0002:0:0:0:9", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::ffff:10.0.0.1", "10.0.0.1"},
+        {"fe80::1%eth0", "fe80:0:0:0::/64"},
+        {"::1", "0:0:0:0::/64"},
+        {"not an address", "not an address"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClientKey::Of(c.address), c.key) << c.address;
+}
+
+TEST(RateLimiter, AnIPv6ClientCannotDodgeItsBucketByChangingAddressInItsSlash64) {
+    RateLimiter limiter(1.0, 3);
+    const auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(limiter.Allow("2001:db8:aa:bb::" + std::to_string(i + 1), t0)) << i;
+    EXPECT_FALSE(limiter.Allow("2001:db8:aa:bb:1234:5678:9abc:def0", t0));
+    EXPECT_TRUE(limiter.Allow("2001:db8:aa:bc::1", t0));  // the neighbouring /64 is someone else
+    EXPECT_TRUE(limiter.Allow("10.0.0.1", t0));
+    EXPECT_TRUE(limiter.Allow("10.0.0.2", t0));  // IPv4 keeps one bucket per address
 }
 
 TEST(RateLimiter, ForgetsRefilledAddressesSoTheTableStaysSmall) {

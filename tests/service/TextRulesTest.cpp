@@ -57,6 +57,55 @@ TEST(TextRules, FieldShapes) {
     EXPECT_FALSE(TextRules::ParseInteger("99999999999999999999999", INT64_MIN, INT64_MAX));
 }
 
+TEST(TextRules, DisplayNamesRefuseInvisibleAndReorderingCharacters) {
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"Keeper", true},
+        {"Ring Blade", true},
+        {" padded ", true},
+        {"명예 ☆", true},
+        {"\xF0\x9F\x8E\xAE", true},  // an emoji
+        {"\u202Eevil", false},       // right-to-left override
+        {"a\u202Db", false},         // left-to-right override
+        {"a\u2067b\u2069", false},   // right-to-left isolate
+        {"a\u200Fb", false},         // right-to-left mark
+        {"Ke\u200Bper", false},      // zero-width space
+        {"a\u200Db", false},         // zero-width joiner
+        {"\uFEFFname", false},       // byte-order mark
+        {"a\u00ADb", false},         // soft hyphen
+        {"flag\U000E0067", false},   // tag character
+        {" ", false},
+        {"    ", false},
+        {"\u00A0\u3000\u2003", false},  // no-break, ideographic and em spaces only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextRules::IsDisplayName(c.name), c.ok) << c.name;
+}
+
+TEST(FormFields, MediaTypeIsComparedExactlyWithoutRegardToCase) {
+    struct Case {
+        const char* type;
+        bool form;
+    };
+    const Case cases[] = {
+        {"application/x-www-form-urlencoded", true},
+        {"Application/X-WWW-Form-Urlencoded", true},
+        {"application/x-www-form-urlencoded; charset=UTF-8", true},
+        {"application/x-www-form-urlencoded;charset=utf-8", true},
+        {" application/x-www-form-urlencoded ", true},
+        {"application/x-www-form-urlencodedXYZ", false},
+        {"application/x-www-form-urlencoded-x; charset=UTF-8", false},
+        {"xapplication/x-www-form-urlencoded", false},
+        {"multipart/form-data", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormFields::IsFormMediaType(c.type), c.form) << c.type;
+}
+
 TEST(FormFields, ParsesEncodedFormsAndRefusesAmbiguousOnes) {
     const auto form = FormFields::Parse("UserId=a%2Bb&Name=Player+One&Empty=&Flag&Level=3");
     ASSERT_TRUE(form);
