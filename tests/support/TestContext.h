@@ -10,6 +10,8 @@
 #include "match/AniAttributesManager.h"
 #include "match/AttributesManager.h"
 #include "match/GameCfg.h"
+#include "net/CountryIcoManager.h"
+#include "net/LocationFromIP.h"
 #include "net/ServiceEndpoints.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
@@ -42,6 +44,8 @@ class TestContext {
         Singleton<AniAttributesManager>::ResetForTests();
         Zanth::UserData::ResetForTests();
         Zanth::UserData::ResetClassStateForTests();
+        Singleton<CountryIcoManager>::ResetForTests();
+        LocationFromIP::ResetForTests();
     }
 
     engine::AudioSystem audio{engine::AudioOptions{true, {}, 16}};
