@@ -134,6 +134,11 @@ void* WebRequest::StartTransfer() {
     set(CURLOPT_ERRORBUFFER, curlError_.data());
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
     set(CURLOPT_USERAGENT, "Ringblade");
+    // A plain range header rather than curl's resume: an answer with the whole body (status 200)
+    // stays a success, and the caller decides what to do with it.
+    const std::string range = fmt::format("{}-", rangeFrom);
+    if (rangeFrom > 0 && kind_ != Kind::PostForm)
+        set(CURLOPT_RANGE, range.c_str());
     if (kind_ == Kind::PostForm) {
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
         set(CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
