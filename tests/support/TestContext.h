@@ -11,6 +11,8 @@
 #include "match/AttributesManager.h"
 #include "match/GameCfg.h"
 #include "net/CountryIcoManager.h"
+#include "net/CustomAnalytics.h"
+#include "net/FireAnalytices.h"
 #include "net/LocationFromIP.h"
 #include "net/ServiceEndpoints.h"
 #include "profile/UserData.h"
@@ -46,6 +48,9 @@ class TestContext {
         Zanth::UserData::ResetClassStateForTests();
         Singleton<CountryIcoManager>::ResetForTests();
         LocationFromIP::ResetForTests();
+        Singleton<CustomAnalytics>::ResetForTests();
+        Singleton<FireAnalytices>::ResetForTests();
+        FireAnalytices::ResetForTests();
     }
 
     engine::AudioSystem audio{engine::AudioOptions{true, {}, 16}};
