@@ -18,6 +18,10 @@ std::string TrimSlash(std::string url) {
 EmbeddedService::EmbeddedService() = default;
 
 EmbeddedService::~EmbeddedService() {
+    Stop();
+}
+
+void EmbeddedService::Stop() {
     if (service_)
         service_->Stop();
 }

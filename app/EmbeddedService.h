@@ -27,6 +27,8 @@ class EmbeddedService {
     /// features fall back to their cached or built-in data.
     ServiceEndpoints Resolve(const AppSettings& settings, const std::filesystem::path& dataDir);
 
+    /// Stops the embedded service, if one runs; safe to call again.
+    void Stop();
     bool Running() const;
     int Port() const;
 
