@@ -9,6 +9,7 @@
 #include "match/MatchServices.h"
 #include "net/ServiceEndpoints.h"
 #include "shell/FPSDisplay.h"
+#include "shell/UnsavedProgressNotice.h"
 
 namespace app {
 namespace {
@@ -65,6 +66,7 @@ void Session::WireServices() {
 
 void Session::BuildContent() {
     fps_ = &FPSDisplay::Create(scene_);
+    UnsavedProgressNotice::CreateIfNeeded(scene_);
     if (options_.demo) {
         DemoScene::Build(scene_);
         return;
