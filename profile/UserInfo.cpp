@@ -7,8 +7,12 @@ namespace Zanth {
 UserInfo UserInfo::CreateDefault() {
     UserInfo info;
     info.UserId = engine::Guid::NewGuid();
-    info.Name = "Player " + info.UserId.substr(0, 4);
+    info.Name = DefaultName(info.UserId);
     return info;
+}
+
+std::string UserInfo::DefaultName(const std::string& userId) {
+    return "Player " + userId.substr(0, 4);
 }
 
 }  // namespace Zanth
