@@ -98,9 +98,10 @@ TEST(SettingsCrashTest, KilledWriterNeverLosesAnAcknowledgedValue) {
     RandomStream random(20240611);
     int next = 1;
     int acknowledgedTotal = 0;
-    for (int round = 0; round < 30; ++round) {
+    // Short lives, so 200 kills stay within seconds and most land inside a write or the start-up.
+    for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        const auto lifetime = std::chrono::milliseconds(random.Range(0, 120));
+        const auto lifetime = std::chrono::milliseconds(random.Range(0, 60));
         const ChildRun run = RunAndKill(file, next, lifetime);
         ASSERT_TRUE(WIFSIGNALED(run.status)) << "writer stopped on its own, status " << run.status;
         if (!std::filesystem::exists(file))
