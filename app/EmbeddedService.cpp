@@ -31,9 +31,10 @@ std::string DatabasePath(const std::filesystem::path& dataDir) {
     std::string error;
     const std::optional<std::filesystem::path> aside = engine::SqliteFile::MoveAside(file, error);
     if (!aside) {
-        engine::Log::Error("service database {} is damaged ({}) and could not be moved aside ({}); the "
-                           "embedded web service keeps its data in memory",
-                           file.string(), *damage, error);
+        engine::Log::Error(
+            "service database {} is damaged ({}) and could not be moved aside ({}); the "
+            "embedded web service keeps its data in memory",
+            file.string(), *damage, error);
         return ":memory:";
     }
     engine::Log::Error("service database {} is damaged ({}); moved it to {} and started a fresh one",

@@ -12,6 +12,7 @@ packages=(
     libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev nettle-dev libgif-dev libfmt-dev libxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth curl clang-format
+    clang libclang-rt-dev
 )
 
 missing=()

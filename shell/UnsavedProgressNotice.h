@@ -13,7 +13,8 @@
 class UnsavedProgressNotice : public engine::Component {
   public:
     static constexpr const char* kTextKey = "ProgressNotSaved";
-    static constexpr const char* kFallbackText = "Progress will not be saved: the settings file cannot be written";
+    static constexpr const char* kFallbackText =
+        "Progress will not be saved: the settings file cannot be written";
 
     /// The notice when the stored settings are not kept on disk; nullptr (nothing built) otherwise.
     static UnsavedProgressNotice* CreateIfNeeded(engine::Scene& scene);

@@ -97,9 +97,10 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
         return OpenInMemory(std::move(rows), fresh->reason);
     }
     const std::size_t kept = Restore(rows);
-    Log::Error("Settings file {} is corrupt ({}); moved it to {} and started a fresh store with the {} of "
-               "its settings that still read",
-               file.string(), failure->reason, aside->string(), kept);
+    Log::Error(
+        "Settings file {} is corrupt ({}); moved it to {} and started a fresh store with the {} of "
+        "its settings that still read",
+        file.string(), failure->reason, aside->string(), kept);
     return true;
 }
 
@@ -114,9 +115,10 @@ bool SettingsStore::OpenInMemory(std::vector<Row> rows, std::string_view reason)
     }
     inMemory_ = true;
     const std::size_t kept = Restore(rows);
-    Log::Warning("Settings file {} cannot be written ({}): this run keeps its settings in memory ({} read from "
-                 "the file) and progress will not be saved",
-                 file_.string(), reason, kept);
+    Log::Warning(
+        "Settings file {} cannot be written ({}): this run keeps its settings in memory ({} read from "
+        "the file) and progress will not be saved",
+        file_.string(), reason, kept);
     return true;
 }
 
@@ -181,7 +183,8 @@ std::size_t SettingsStore::Restore(const std::vector<Row>& rows) {
     sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr);
     std::size_t kept = 0;
     for (const Row& row : rows) {
-        if (Put(static_cast<SettingNamespace>(row.ns), row.key, static_cast<SettingType>(row.type), row.value))
+        if (Put(static_cast<SettingNamespace>(row.ns), row.key, static_cast<SettingType>(row.type),
+                row.value))
             ++kept;
     }
     if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {

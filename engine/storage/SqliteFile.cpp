@@ -93,7 +93,7 @@ std::optional<std::string> SqliteFile::Damage(const std::filesystem::path& file)
 }
 
 std::optional<std::filesystem::path> SqliteFile::MoveAside(const std::filesystem::path& file,
-                                                             std::string& error) {
+                                                           std::string& error) {
     const std::filesystem::path aside = FreeAsideName(file);
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);

@@ -20,7 +20,8 @@ class SqliteFile {
     static std::optional<std::string> Damage(const std::filesystem::path& file);
     /// Moves the file (and its journals) to the first free "<name>.corrupt" or "<name>.corrupt.N"; the
     /// new path, or nothing with `error` set.
-    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                          std::string& error);
     /// True for the result codes that mean the file itself is bad.
     static bool IsCorruptCode(int code);
     /// A read-only connection URI for the file that needs no write access to its folder and ignores a

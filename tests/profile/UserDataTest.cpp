@@ -193,8 +193,8 @@ TEST_F(UserDataTest, StoredRecordsThatFailTheCheckAreBackedUpLikeUnreadableOnes)
 
 TEST_F(UserDataTest, OwnedIdsAreNotCheckedWhileTheCatalogIsUnknown) {
     Zanth::IItemCatalog::Set(std::make_shared<EmptyCatalog>());
-    ASSERT_TRUE(PlayerPrefs::SetString(kStorageKey,
-                                       Zanth::Helper::DESEncoder::Encrypt(RecordWith("GotSkins", "[1, 99]"))));
+    ASSERT_TRUE(PlayerPrefs::SetString(
+        kStorageKey, Zanth::Helper::DESEncoder::Encrypt(RecordWith("GotSkins", "[1, 99]"))));
     engine::LogCapture log;
     EXPECT_EQ(Data().SelfData().GotSkins, (std::vector<int>{1, 99}));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);

@@ -57,12 +57,13 @@ void WriteStoreWithBrokenFreeList(const std::filesystem::path& file) {
     WriteRealStore(file);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE scratch (v); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                           "FROM n WHERE i < 200) INSERT INTO scratch SELECT randomblob(900) FROM n; "
-                           "DROP TABLE scratch;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE scratch (v); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                     "FROM n WHERE i < 200) INSERT INTO scratch SELECT randomblob(900) FROM n; "
+                     "DROP TABLE scratch;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     std::string bytes = ReadFileBytes(file);
     const auto be32 = [&bytes](std::size_t at) {
