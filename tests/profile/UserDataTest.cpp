@@ -210,6 +210,13 @@ TEST_F(UserDataTest, StoredValuesOutsideTheirRangeAreClampedWithAWarning) {
         {"level below the table", RecordWith("RankLevel", "0"), [](UserInfo& u) { u.RankLevel = 1; }},
         {"level above the table", RecordWith("RankLevel", "50"), [](UserInfo& u) { u.RankLevel = 3; }},
         {"blank name", RecordWith("Name", R"("  ")"), [](UserInfo& u) { u.Name = "Player 4f1c"; }},
+        {"blank name, identity not a GUID",
+         [] {
+             engine::Json j = engine::Json::parse(RecordWith("Name", R"("")"));
+             j["UserId"] = "플레이어-7";
+             return j.dump();
+         }(),
+         [](UserInfo& u) { u.Name = "Player 플레이어"; }},
         {"sound record", RecordWith("", ""), [](UserInfo&) {}},
     };
     for (const Case& c : cases) {
