@@ -2,8 +2,10 @@
 
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Haptics.h"
+#include "engine/storage/DataFolder.h"
 #include "net/CommonGatherData.h"
 #include "net/CustomAnalytics.h"
 #include "net/FireAnalytices.h"
@@ -36,8 +38,13 @@ class ProfileReports final : public Zanth::IProfileAnalytics {
 
 Analytics& Analytics::Build(engine::Scene& scene, GameContext& context,
                             const std::filesystem::path& dataFolder) {
-    Singleton<CustomAnalytics>::Instance().Start(dataFolder, kChannel);
-    FireAnalytices::CheckIfReady(dataFolder);
+    // A data folder that cannot be written has been announced once already: no records this run.
+    if (engine::DataFolder::IsWritable(dataFolder)) {
+        Singleton<CustomAnalytics>::Instance().Start(dataFolder, kChannel);
+        FireAnalytices::CheckIfReady(dataFolder);
+    } else {
+        engine::Log::Info("analytics: the data folder cannot be written; no analytics records this run");
+    }
     auto& analytics = scene.CreateObject("Analytics").AddComponent<Analytics>();
     context.services.platform.Set(analytics, &analytics);
     Zanth::IProfileAnalytics::Set(std::make_shared<ProfileReports>());

@@ -13,6 +13,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth curl clang-format
     desktop-file-utils appstream dpkg-dev file groff-base
+    clang libclang-rt-dev
 )
 
 missing=()

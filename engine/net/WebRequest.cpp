@@ -123,6 +123,11 @@ void* WebRequest::StartTransfer() {
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);  // timeouts must not raise SIGALRM in the game
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Aborting a request (or quitting) while its name lookup runs would otherwise wait for the lookup
+    // to finish; the lookup thread is left to end on its own instead.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     set(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::llround(seconds * 1000.0)));
     set(CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimitBytesPerSecond);

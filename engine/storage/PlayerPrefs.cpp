@@ -64,6 +64,12 @@ bool PlayerPrefs::IsOpen() {
     return s.store.IsOpen();
 }
 
+bool PlayerPrefs::Persistent() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.store.Persistent();
+}
+
 std::filesystem::path PlayerPrefs::File() {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
