@@ -13,12 +13,12 @@
 
 namespace {
 
-engine::WeakRef<FarmManager>& FirstInstance() {
+engine::WeakRef<FarmManager>& FarmFirstInstance() {
     static engine::WeakRef<FarmManager> first;
     return first;
 }
 
-engine::Color ToColor(const std::vector<float>& v) {
+engine::Color FarmColor(const std::vector<float>& v) {
     return engine::Color{v.size() > 0 ? v[0] : 1.0f, v.size() > 1 ? v[1] : 1.0f, v.size() > 2 ? v[2] : 1.0f,
                          v.size() > 3 ? v[3] : 1.0f};
 }
@@ -33,8 +33,8 @@ int DrawPeriod(const RefillSettings& timing) {
 }  // namespace
 
 FarmManager::FarmManager(FoodSettings settings) : settings_(std::move(settings)) {
-    if (!FirstInstance())
-        FirstInstance() = this;
+    if (!FarmFirstInstance())
+        FarmFirstInstance() = this;
     const FoodSettings& s = settings_;
     foodCount = std::max(0, s.foodCount);
     heartCount = std::max(0, s.heartCount);
@@ -44,11 +44,11 @@ FarmManager::FarmManager(FoodSettings settings) : settings_(std::move(settings))
     xpFoodCount = std::max(0, s.xpFoodCount);
     foodScores = s.foodScores;
     for (const auto& c : s.foodColorPool)
-        foodColorPool.push_back(ToColor(c));
+        foodColorPool.push_back(FarmColor(c));
 }
 
 FarmManager* FarmManager::instance() {
-    return FirstInstance().Get();
+    return FarmFirstInstance().Get();
 }
 
 void FarmManager::Awake() {

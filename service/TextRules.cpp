@@ -6,7 +6,7 @@ namespace service {
 namespace {
 
 // Decodes one code point at `i`; returns false on any malformed sequence.
-bool Decode(std::string_view text, std::size_t& i, char32_t& out) {
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& out) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     std::size_t extra = 0;
@@ -46,7 +46,7 @@ bool TextRules::IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     char32_t cp = 0;
     while (i < text.size()) {
-        if (!Decode(text, i, cp))
+        if (!DecodeUtf8(text, i, cp))
             return false;
     }
     return true;
@@ -65,7 +65,7 @@ bool TextRules::HasControl(std::string_view text) {
     std::size_t i = 0;
     char32_t cp = 0;
     while (i < text.size()) {
-        if (!Decode(text, i, cp))
+        if (!DecodeUtf8(text, i, cp))
             return true;
         if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
             return true;

@@ -23,7 +23,7 @@ std::vector<PhysicsWorld2D*>& Worlds() {
     return worlds;
 }
 
-int Depth(const GameObject& object) {
+int BodyDepth(const GameObject& object) {
     int depth = 0;
     for (const GameObject* o = object.parent(); o; o = o->parent())
         ++depth;
@@ -165,7 +165,7 @@ void PhysicsWorld2D::WriteBack() {
         if (!body->NeedsWriteBack())
             continue;
         body->writeBackPending_ = true;
-        moved.emplace_back(Depth(body->gameObject()), body);
+        moved.emplace_back(BodyDepth(body->gameObject()), body);
     }
     // Parents first: a child's world pose is then written against its parent's new pose, and the
     // pending flag keeps the parent's move from dragging the child's body along.
