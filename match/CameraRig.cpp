@@ -30,7 +30,7 @@ CameraSettings LoadSettings() {
 }
 
 glm::vec3 Vec3(const std::vector<float>& v) {
-    return {v.size() > 0 ? v[0] : 0.0f, v.size() > 1 ? v[1] : 0.0f, v.size() > 2 ? v[2] : 0.0f};
+    return {!v.empty() ? v[0] : 0.0f, v.size() > 1 ? v[1] : 0.0f, v.size() > 2 ? v[2] : 0.0f};
 }
 
 engine::Camera2D& MainCamera(engine::Scene& scene, const GameManager& gm) {

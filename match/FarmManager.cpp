@@ -19,7 +19,7 @@ engine::WeakRef<FarmManager>& FarmFirstInstance() {
 }
 
 engine::Color FarmColor(const std::vector<float>& v) {
-    return engine::Color{v.size() > 0 ? v[0] : 1.0f, v.size() > 1 ? v[1] : 1.0f, v.size() > 2 ? v[2] : 1.0f,
+    return engine::Color{!v.empty() ? v[0] : 1.0f, v.size() > 1 ? v[1] : 1.0f, v.size() > 2 ? v[2] : 1.0f,
                          v.size() > 3 ? v[3] : 1.0f};
 }
 

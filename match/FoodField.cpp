@@ -31,6 +31,7 @@ int Layer(const std::string& name) {
 
 std::vector<std::shared_ptr<engine::Sprite>> LoadSprites(const std::vector<std::string>& images) {
     std::vector<std::shared_ptr<engine::Sprite>> out;
+    out.reserve(images.size());
     for (const std::string& image : images)
         out.push_back(engine::SpriteAssets::Get(image));
     return out;

@@ -106,10 +106,10 @@ void PlayerController::CheckCurrentKnife() {
             o.SetParent(hand, false);
             o.SetActive(i == 0);
             o.transform().SetLocalPosition(
-                {pos.size() > 0 ? pos[0] : 0.0f, pos.size() > 1 ? pos[1] : 0.0f, 0.0f});
-            o.transform().SetLocalEulerAngles({rot.size() > 0 ? rot[0] : 0.0f, rot.size() > 1 ? rot[1] : 0.0f,
+                {!pos.empty() ? pos[0] : 0.0f, pos.size() > 1 ? pos[1] : 0.0f, 0.0f});
+            o.transform().SetLocalEulerAngles({!rot.empty() ? rot[0] : 0.0f, rot.size() > 1 ? rot[1] : 0.0f,
                                                rot.size() > 2 ? rot[2] : 0.0f});
-            o.transform().SetLocalScale({size.size() > 0 ? size[0] : 1.0f, size.size() > 1 ? size[1] : 1.0f,
+            o.transform().SetLocalScale({!size.empty() ? size[0] : 1.0f, size.size() > 1 ? size[1] : 1.0f,
                                          size.size() > 2 ? size[2] : 1.0f});
         }
         index = (index + 1) % count;
