@@ -1,9 +1,9 @@
 #include "app/EmbeddedService.h"
 
 #include "engine/core/Log.h"
-#include "service/DefaultFolders.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SqliteFile.h"
+#include "service/DefaultFolders.h"
 #include "service/Service.h"
 #include "service/ServiceLog.h"
 

@@ -8,7 +8,7 @@
 
 namespace {
 // Above the game and its panels, below the frame-time overlay.
-constexpr int kOverlayOrder = 9000;
+constexpr int kNoticeOverlayOrder = 9000;
 }  // namespace
 
 UnsavedProgressNotice* UnsavedProgressNotice::CreateIfNeeded(engine::Scene& scene) {
@@ -18,7 +18,7 @@ UnsavedProgressNotice* UnsavedProgressNotice::CreateIfNeeded(engine::Scene& scen
 }
 
 UnsavedProgressNotice& UnsavedProgressNotice::Create(engine::Scene& scene) {
-    engine::Canvas& canvas = engine::Canvas::Create(scene, "UnsavedProgressNotice", kOverlayOrder);
+    engine::Canvas& canvas = engine::Canvas::Create(scene, "UnsavedProgressNotice", kNoticeOverlayOrder);
     auto& notice = canvas.gameObject().AddComponent<UnsavedProgressNotice>();
     engine::RectTransform& box = engine::RectTransform::Create(scene, "Label", &canvas.gameObject());
     // The full width, the bottom thirtieth of the height.

@@ -4,8 +4,8 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
-#include <stdlib.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,7 +65,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::make_shared<WebRequest>(Key{}, Kind::Get, std::move(url));
 }
 
-std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, FormFields fields) {
+std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const FormFields& fields) {
     auto request = std::make_shared<WebRequest>(Key{}, Kind::PostForm, std::move(url));
     request->postBody_ = FormBody(fields);
     return request;

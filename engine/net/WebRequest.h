@@ -47,7 +47,7 @@ class WebRequest {
 
     static std::shared_ptr<WebRequest> Get(std::string url);
     /// Sends the fields as application/x-www-form-urlencoded, in the given order, names and values escaped.
-    static std::shared_ptr<WebRequest> PostForm(std::string url, FormFields fields);
+    static std::shared_ptr<WebRequest> PostForm(std::string url, const FormFields& fields);
     static std::shared_ptr<WebRequest> DownloadFile(std::string url, std::filesystem::path destPath);
     /// Keeps the answer's bytes in memory for the renderer to decode.
     static std::shared_ptr<WebRequest> DownloadTexture(std::string url);

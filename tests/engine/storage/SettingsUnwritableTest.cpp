@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr auto kPlain = SettingNamespace::Plain;
+constexpr auto kUnwritablePlain = SettingNamespace::Plain;
 
 struct Case {
     const char* name;
@@ -42,9 +42,9 @@ int CheckUnwritable(const std::filesystem::path& file, bool storeExists) {
         return fail("not exactly one warning line");
     if (log.Messages(LogLevel::Warning)[0].find("progress will not be saved") == std::string::npos)
         return fail("the warning does not say progress is not saved");
-    if (storeExists && store.GetInt(kPlain, "coins") != 300)
+    if (storeExists && store.GetInt(kUnwritablePlain, "coins") != 300)
         return fail("the stored value was not read");
-    if (!store.SetInt(kPlain, "coins", 301) || store.GetInt(kPlain, "coins") != 301)
+    if (!store.SetInt(kUnwritablePlain, "coins", 301) || store.GetInt(kUnwritablePlain, "coins") != 301)
         return fail("a write in memory was lost");
     store.Close();
     if (testsupport::ReadFileBytes(file) != before)
@@ -69,7 +69,7 @@ TEST(SettingsUnwritableTest, StoresThatCannotBeWrittenKeepSettingsInMemory) {
         if (c.storeExists) {
             SettingsStore store;
             ASSERT_TRUE(store.Open(file));
-            ASSERT_TRUE(store.SetInt(kPlain, "coins", 300));
+            ASSERT_TRUE(store.SetInt(kUnwritablePlain, "coins", 300));
             store.Close();
             ASSERT_FALSE(std::filesystem::exists(data / "settings.db-wal"));
             chmod(file.c_str(), c.fileMode);
