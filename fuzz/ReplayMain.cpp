@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +25,7 @@ void Feed(const std::filesystem::path& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     std::size_t fed = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path given = argv[i];
@@ -42,4 +43,8 @@ int main(int argc, char** argv) {
     }
     std::printf("replayed %zu inputs\n", fed);
     return fed > 0 ? 0 : 1;
+} catch (const std::exception& e) {
+    // A corpus folder that cannot be walked is a failed replay, not a crash.
+    std::fprintf(stderr, "replay failed: %s\n", e.what());
+    return 1;
 }

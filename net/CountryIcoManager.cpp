@@ -37,7 +37,7 @@ std::string CountryIcoManager::GetRandomCountryCode() {
 }
 
 std::string CountryIcoManager::GetCountryIcoPathByCode(const std::string& countryCode) {
-    const std::string path = engine::Format(icoPath, countryCode);
+    std::string path = engine::Format(icoPath, countryCode);
     // Only a plain two-letter-style code names a resource; anything else cannot reach another path.
     if (engine::Resources::IsSafeLogicalPath(path) && engine::Resources::ResolveImage(path))
         return path;

@@ -5,7 +5,7 @@ void CustomAnalytics::Start(const std::filesystem::path& dataFolder, const std::
     sink_.Open(dataFolder / kFileName);
 }
 
-void CustomAnalytics::Send(nlohmann::ordered_json line) {
+void CustomAnalytics::Send(const nlohmann::ordered_json& line) {
     sink_.Write(line);
 }
 

@@ -26,7 +26,7 @@ class CustomAnalytics {
     void Bonus(double amount, int source);
 
   private:
-    void Send(nlohmann::ordered_json line);
+    void Send(const nlohmann::ordered_json& line);
     AnalyticsSink sink_;
     std::string channel_;
 };

@@ -37,16 +37,17 @@ void DownloadItem::SplitName(const std::string& fileNameWithExt) {
     m_isStartDownload = false;
 }
 
+// The base only readies the folder; the kinds keep the callback they are given, hence by value.
 void DownloadItem::PrepareFolder() const {
     if (!m_srcUrl.empty() && !m_savePath.empty())
         FileTool::CreateDirectory(m_saveFilePath);
 }
 
-void DownloadItem::StartDownload(DoneCallback /*callback*/) {
+void DownloadItem::StartDownload(DoneCallback /*callback*/) {  // NOLINT(performance-unnecessary-value-param)
     PrepareFolder();
 }
 
-void DownloadItem::StartDownload(BytesCallback /*callback*/) {
+void DownloadItem::StartDownload(BytesCallback /*callback*/) {  // NOLINT(performance-unnecessary-value-param)
     PrepareFolder();
 }
 

@@ -87,14 +87,14 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
     if (!aside) {
         Log::Error("Settings file {} is corrupt ({}) and could not be moved aside: {}", file.string(),
                    failure->reason, moveError);
-        return OpenInMemory(std::move(rows), moveError);
+        return OpenInMemory(rows, moveError);
     }
     const std::optional<OpenFailure> fresh = Connect(file.c_str());
     if (fresh) {
         Close();
         Log::Error("Settings file {} is corrupt ({}); moved it to {}", file.string(), failure->reason,
                    aside->string());
-        return OpenInMemory(std::move(rows), fresh->reason);
+        return OpenInMemory(rows, fresh->reason);
     }
     const std::size_t kept = Restore(rows);
     Log::Error(
@@ -104,7 +104,7 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
     return true;
 }
 
-bool SettingsStore::OpenInMemory(std::vector<Row> rows, std::string_view reason) {
+bool SettingsStore::OpenInMemory(const std::vector<Row>& rows, std::string_view reason) {
     Close();
     const std::optional<OpenFailure> failure = Connect(":memory:");
     if (failure) {

@@ -92,7 +92,7 @@ class SettingsStore {
     };
 
     std::optional<OpenFailure> Connect(const char* target);
-    bool OpenInMemory(std::vector<Row> rows, std::string_view reason);
+    bool OpenInMemory(const std::vector<Row>& rows, std::string_view reason);
     static std::vector<Row> ReadableRows(const std::filesystem::path& file);
     std::size_t Restore(const std::vector<Row>& rows);
     std::optional<OpenFailure> Configure();

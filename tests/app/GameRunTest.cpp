@@ -57,6 +57,7 @@ GameRun RunGame(const std::filesystem::path& dataDir, std::vector<std::string> a
         if (dropRoot && !testsupport::DropRoot())
             _exit(126);
         std::vector<char*> raw;
+        raw.reserve(argv.size() + 1);
         for (std::string& a : argv)
             raw.push_back(a.data());
         raw.push_back(nullptr);

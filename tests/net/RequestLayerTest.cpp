@@ -52,7 +52,7 @@ class PlainServer {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        (void)::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
         ::listen(listener_, 4);
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -170,9 +170,9 @@ TEST_F(RequestLayerTest, EachOperationKeepsItsCallbackContract) {
     });
     int clips = 0;
     web.GetAudioClip(
-        server.Url("/missing"), [&](std::shared_ptr<AudioClip>) { ++clips; }, AudioType::WAV);
+        server.Url("/missing"), [&](const std::shared_ptr<AudioClip>&) { ++clips; }, AudioType::WAV);
     web.GetAudioClip(
-        server.Url("/page"), [&](std::shared_ptr<AudioClip>) { ++clips; }, AudioType::WAV);
+        server.Url("/page"), [&](const std::shared_ptr<AudioClip>&) { ++clips; }, AudioType::WAV);
     RunIdle();
     EXPECT_EQ(gets, 1) << "an unreachable host still answers once";
     EXPECT_FALSE(deadError.empty());

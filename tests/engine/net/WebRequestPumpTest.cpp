@@ -26,7 +26,7 @@ class SilentListener {
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        (void)bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         listen(fd_, 4);
         socklen_t length = sizeof addr;
         getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length);
