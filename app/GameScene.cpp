@@ -25,6 +25,7 @@
 #include "match/PlayerController.h"
 #include "match/VirtualJoystick.h"
 #include "shell/UpdateManager.h"
+#include "weapons/FxManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     });
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
+    FxManager::Build(scene, context);
     Bots::Build(gm);
     if (options.foodField)
         FoodField::Build(scene, gm);
