@@ -137,7 +137,7 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
 void PlayerController::HitFeedback(PlayerController& attacker) {
     // A flash where the weapon struck; the human feels and hears its own hits, given and taken.
     if (FxManager* fx = FxManager::Instance())
-        fx->PlayFx(FxType::fx_HitBlast1, glowPos, WeaponsContainer(), kHitFlashSeconds);
+        fx->PlayFx(FxType::fx_AfterGlow001, glowPos, WeaponsContainer(), kHitFlashSeconds);
     const bool humanHit = playerType == PlayerType::Player;
     if (!humanHit && attacker.playerType != PlayerType::Player)
         return;
