@@ -41,6 +41,11 @@ class CombatFixture : public MatchFixture {
             Expose(*p);
         Step(1);
     }
+    /// A fresh arena for the next case of a table.
+    void Fresh() {
+        TearDown();
+        SetUp();
+    }
     PlayerController& Bot(std::size_t i) { return *gm->Roster()[i]; }
     /// Takes the food and pick-ups off the field (the experience food pools stay), so only what a
     /// test does changes the scores.
@@ -53,8 +58,11 @@ class CombatFixture : public MatchFixture {
                 c->gameObject().SetActive(false);
         }
     }
+    /// Where the tests' ground lies: open grass, clear of the obstacles.
+    static constexpr glm::vec2 kOrigin{-16.0f, 0.0f};
+    /// Puts `p` at `at` from the tests' origin, at rest.
     void Place(PlayerController& p, glm::vec2 at) {
-        p.transform().SetPosition({at.x, at.y, 0.0f});
+        p.transform().SetPosition({kOrigin.x + at.x, kOrigin.y + at.y, 0.0f});
         if (auto* body = p.gameObject().GetComponent<engine::Rigidbody2D>())
             body->SetVelocity(glm::vec2(0.0f));
     }
@@ -69,10 +77,10 @@ class CombatFixture : public MatchFixture {
         p.SetWeaponType(type);
         p.InitKnives();
     }
-    /// A throw from `p` toward `target`.
+    /// A throw from `p` toward `target` (from the tests' origin).
     void ThrowAt(PlayerController& p, glm::vec2 target) {
         const glm::vec3 from = p.transform().position();
-        p.AirFire({target.x - from.x, 0.0f, target.y - from.y});
+        p.AirFire({kOrigin.x + target.x - from.x, 0.0f, kOrigin.y + target.y - from.y});
     }
     std::vector<BaseWeapon*> Flying(PlayerController& p) {
         std::vector<BaseWeapon*> out;

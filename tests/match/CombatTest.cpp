@@ -10,11 +10,7 @@ using testsupport::CombatFixture;
 
 class CombatTest : public CombatFixture {
   protected:
-    /// A fresh arena for the next case of a table.
-    void Fresh() {
-        TearDown();
-        SetUp();
-    }
+
     /// Throws the human's knife straight at the bot at (6, 0) and lets it land.
     void KnifeTheBot() {
         ThrowAt(Human(), {6.0f, 0.0f});
@@ -111,7 +107,7 @@ TEST_F(CombatTest, TheKillerEatsTheDroppedExperience) {
     StepSeconds(1.2);  // the pieces scatter and become edible
     const int before = Human().currentScore();
     for (const auto& piece : victim.myXpFoods) {
-        Place(Human(), glm::vec2(piece->transform().position()));
+        Place(Human(), glm::vec2(piece->transform().position()) - kOrigin);
         Step(3);
     }
     EXPECT_EQ(ActiveXpPieces(victim), 0);
