@@ -85,8 +85,9 @@ AdditionalEffect PlayerController::GetSkillEffect() {
 engine::Routine PlayerController::FireAttack() {
     if (playerType == PlayerType::AI) {
         const BotBrain* ai = aiController.Get();
-        const float middle =
-            Singleton<AniAttributesManager>::Instance().GetAtbByDiffIdx(ai ? ai->diffIdx : 0)->FireDelayTimeMiddle;
+        const float middle = Singleton<AniAttributesManager>::Instance()
+                                 .GetAtbByDiffIdx(ai ? ai->diffIdx : 0)
+                                 ->FireDelayTimeMiddle;
         co_await engine::WaitSeconds{
             engine::Random::Range(middle - kFireDelaySpread, middle + kFireDelaySpread)};
     }
@@ -100,8 +101,9 @@ engine::Routine PlayerController::FireAttack() {
     const int ring = static_cast<int>(weapons_.size());
     if (_weaponType != WEAPONTYPE::Hammer && aim && ring > 0) {
         const PlaySkillManager* skills = skillManager.Get();
-        const float range = currentFireDistance *
-                            (skills && skills->HasPassive(PasstiveSkillType::FireDistenceDouble) ? kDoubleRange : 1.0f);
+        const float range =
+            currentFireDistance *
+            (skills && skills->HasPassive(PasstiveSkillType::FireDistenceDouble) ? kDoubleRange : 1.0f);
         const glm::vec3 from = aim->transform().position();
         for (int i = 0; i < FireCount; ++i) {
             BaseWeapon* w = weapons_[static_cast<std::size_t>(currentKnifeIndex % ring)].Get();

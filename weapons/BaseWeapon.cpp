@@ -91,7 +91,8 @@ void BaseWeapon::Fly(glm::vec3 to, float flyTime, bool multLast) {
     if (curAddtional == AdditionalEffect::FrozenMove) {
         EndTrail();  // a trail left by an earlier flight never carries over
         if (FxManager* fx = FxManager::Instance()) {
-            if (engine::GameObject* trail = fx->PlayFx(FxType::fx_SnowFire, transform().position(), &gameObject(), 0))
+            if (engine::GameObject* trail =
+                    fx->PlayFx(FxType::fx_SnowFire, transform().position(), &gameObject(), 0))
                 fxFire = trail->GetComponent<Fx>();
         }
     }

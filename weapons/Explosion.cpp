@@ -75,7 +75,8 @@ void FxBombExplosion::ToExplosion() {
             }
             WeaponHolder* victim = HolderOf(*c);
             // The owner is pushed by its own bomb but never hurt by it.
-            if (victim && owner && victim != owner && !victim->HoldsPassive(PasstiveSkillType::BlackHoleShield))
+            if (victim && owner && victim != owner &&
+                !victim->HoldsPassive(PasstiveSkillType::BlackHoleShield))
                 victim->OnExplosionHit(*owner, atk);
         }
     }

@@ -23,8 +23,8 @@ struct FxFlashSettings {
     float particleLife = 0.5f;
     engine::Color particleColor{1, 1, 1, 1};
     std::string sound;
-    RB_JSON_FIELDS(image, size, color, seconds, growFrom, growTo, particle, burst, particleSize, particleSpeed,
-                   particleLife, particleColor, sound)
+    RB_JSON_FIELDS(image, size, color, seconds, growFrom, growTo, particle, burst, particleSize,
+                   particleSpeed, particleLife, particleColor, sound)
 };
 
 struct FxSettings {
@@ -46,6 +46,6 @@ struct FxSettings {
     float windWidth = 2.2f;
     float windForce = 30.0f;
     float windRate = 26.0f;
-    RB_JSON_FIELDS(hitBlast, fecesSmoke, afterGlow, bomb, bombPower, bombRadius, lava, lavaRadius, ice, iceRadius,
-                   snow, snowRate, wind, windLength, windWidth, windForce, windRate)
+    RB_JSON_FIELDS(hitBlast, fecesSmoke, afterGlow, bomb, bombPower, bombRadius, lava, lavaRadius, ice,
+                   iceRadius, snow, snowRate, wind, windLength, windWidth, windForce, windRate)
 };

@@ -52,8 +52,8 @@ void AddPicture(engine::Scene& scene, engine::GameObject& root, const FxFlashSet
     r.sortingOrder = order;
 }
 
-engine::ParticleSystem2D& AddParticles(engine::Scene& scene, engine::GameObject& root, const FxFlashSettings& look,
-                                       float rate) {
+engine::ParticleSystem2D& AddParticles(engine::Scene& scene, engine::GameObject& root,
+                                       const FxFlashSettings& look, float rate) {
     engine::GameObject& o = scene.CreateObject("particles", &root);
     auto& p = o.AddComponent<engine::ParticleSystem2D>();
     if (!look.particle.empty())

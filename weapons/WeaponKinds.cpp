@@ -32,7 +32,8 @@ void WindmillWeapon::ToFly(glm::vec3 to, float flyTime, std::function<void()> ac
     FxManager* manager = FxManager::Instance();
     if (!manager || fx_OnLaunchPlayer == FxType::None)
         return;
-    engine::GameObject* wind = manager->PlayFx(fx_OnLaunchPlayer, from, gameObject().parent(), kLaunchFxSeconds);
+    engine::GameObject* wind =
+        manager->PlayFx(fx_OnLaunchPlayer, from, gameObject().parent(), kLaunchFxSeconds);
     const glm::vec2 d{to.x - from.x, to.y - from.y};
     if (wind && d != glm::vec2(0.0f)) {
         // The effect's right axis along the throw.

@@ -10,7 +10,6 @@ using testsupport::CombatFixture;
 
 class CombatTest : public CombatFixture {
   protected:
-
     /// Throws the human's knife straight at the bot at (6, 0) and lets it land.
     void KnifeTheBot() {
         ThrowAt(Human(), {6.0f, 0.0f});
@@ -172,9 +171,8 @@ TEST_F(CombatTest, LeavingWhileDeadEndsTheMatchOnce) {
             Bot(1).currentTeamModeColor = PlayerController::TeamModeColor::Red;
             Human().currentTeamModeColor = PlayerController::TeamModeColor::Blue;
             std::vector<std::string> murderers;
-            context().events.matchLeft.Subscribe(Human(), [&](const MatchLeftEvent& e) {
-                murderers.push_back(e.murdererName);
-            });
+            context().events.matchLeft.Subscribe(
+                Human(), [&](const MatchLeftEvent& e) { murderers.push_back(e.murdererName); });
             Human().SetCurrentScore(400);
             Expose(Human(), 1);
             Human().TakingDamage(&Bot(1), 1);

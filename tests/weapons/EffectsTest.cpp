@@ -24,7 +24,9 @@ class EffectsTest : public CombatFixture {
             explosion->ToExplosion();
         return *explosion;
     }
-    glm::vec2 Velocity(PlayerController& p) { return p.gameObject().GetComponent<engine::Rigidbody2D>()->velocity(); }
+    glm::vec2 Velocity(PlayerController& p) {
+        return p.gameObject().GetComponent<engine::Rigidbody2D>()->velocity();
+    }
 };
 
 TEST_F(EffectsTest, PooledEffectsAreReusedAndUntimedOnesStay) {
@@ -48,7 +50,8 @@ TEST_F(EffectsTest, ATypeWithoutTemplateLogsAndPlaysNothing) {
     engine::LogCapture capture;
     auto& bare = scene->CreateObject("bare").AddComponent<FxManager>(FxManager::TemplateList{});
     EXPECT_EQ(bare.PlayFx(FxType::fx_Windmill, glm::vec3(0.0f), nullptr, 1.0f), nullptr);
-    EXPECT_EQ(capture.Messages(engine::LogLevel::Error), (std::vector<std::string>{"fx_Windmill get fx null"}));
+    EXPECT_EQ(capture.Messages(engine::LogLevel::Error),
+              (std::vector<std::string>{"fx_Windmill get fx null"}));
 }
 
 TEST_F(EffectsTest, ABombPushesEveryoneInReachAndHurtsAllButItsOwner) {
@@ -69,13 +72,15 @@ TEST_F(EffectsTest, ABombPushesEveryoneInReachAndHurtsAllButItsOwner) {
         Place(Bot(1), c.bot);
         Step(1);
         platform.haptics.clear();
-        auto& bomb = Play<FxBombExplosion>(FxType::fx_BombExplosion, {kOrigin.x, kOrigin.y, 0.0f}, Human(), 0.8f, false);
+        auto& bomb = Play<FxBombExplosion>(FxType::fx_BombExplosion, {kOrigin.x, kOrigin.y, 0.0f}, Human(),
+                                           0.8f, false);
         bomb.radius = c.radius;
         bomb.ToExplosion();
         EXPECT_EQ(glm::length(Velocity(Bot(1))) > 0.5f, c.pushed) << c.what;
         EXPECT_EQ(Bot(1).currentHealth() < 3, c.hurt) << c.what;
         EXPECT_EQ(Human().currentHealth(), 3) << c.what << ": the owner is never hurt by its bomb";
-        EXPECT_NE(std::find(platform.haptics.begin(), platform.haptics.end(), "light"), platform.haptics.end())
+        EXPECT_NE(std::find(platform.haptics.begin(), platform.haptics.end(), "light"),
+                  platform.haptics.end())
             << c.what << ": the player feels its bomb";
     }
 }
@@ -112,7 +117,8 @@ TEST_F(EffectsTest, ABlackHoleShieldSparesFromBombsOnly) {
 TEST_F(EffectsTest, APooledLavaReusedForAnotherOwnerHurtsTheFirst) {
     Place(Bot(2), {20.0f, 0.0f});
     Step(1);
-    engine::GameObject* first = &Play<FxLavalExplosion>(FxType::fx_LavalExplosion, PositionOf(Human()), Human(), 0.5f).gameObject();
+    engine::GameObject* first =
+        &Play<FxLavalExplosion>(FxType::fx_LavalExplosion, PositionOf(Human()), Human(), 0.5f).gameObject();
     Step(2);
     EXPECT_EQ(Human().currentHealth(), 3) << "its owner walks through it";
     StepSeconds(0.6);
@@ -133,6 +139,13 @@ TEST_F(EffectsTest, ACircleFreezeLiftsWhenTheAreaGoes) {
     StepSeconds(1.1);  // back into the pool, the victim still standing there
     EXPECT_FALSE(victim.isBeForzenNow);
     EXPECT_GT(victim.addSpeedFact, PlayerController::SpeedFrozenFact);
+
+    // Frozen by an area and killed inside it: the next life starts unfrozen and may boost.
+    victim.SetAreaFrozen(true);
+    victim.Initialize(false, true);
+    EXPECT_FALSE(victim.isBeForzenNow);
+    victim.AddMoveSpeed(nullptr);
+    EXPECT_TRUE(victim.isSpeedUsing);
 }
 
 }  // namespace
