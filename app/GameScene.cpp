@@ -28,6 +28,7 @@
 #include "net/Analytics.h"
 #include "net/Countries.h"
 #include "shell/UpdateManager.h"
+#include "weapons/FxManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());
+    FxManager::Build(scene, context);
     Bots::Build(gm);
     if (options.foodField)
         FoodField::Build(scene, gm);

@@ -4,15 +4,18 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem2D.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "match/PlayerBodyAnimation.h"
 #include "match/PlayerController.h"
 #include "match/PlayerMove.h"
 #include "match/SkinCtrl.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/PlaySkillManager.h"
+#include "weapons/WeaponKinds.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -125,7 +128,9 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, const CharacterSettings
     parts.lightArr = &Child(scene, root, "lightArr");
     BuildNamePlate(scene, root, settings.bodyRadius, parts);
     BuildHearts(scene, root, settings.heartCount, settings.bodyRadius, parts);
-    parts.fxDizzy = &Child(scene, root, "fxDizzy");
+    parts.fxDizzy = &Child(scene, root, "fxDizzy", {0.0f, settings.bodyRadius * 0.9f});
+    AddSprite(*parts.fxDizzy.Get(), "Effects/dizzy", {settings.bodyRadius * 1.6f, settings.bodyRadius * 0.8f},
+              kBodyOrder + 3);
     parts.fxSpeedAdd = &BuildSpeedEffect(scene, root, settings.bodyRadius);
     parts.light2D = &Child(scene, root, "light2D");
     for (auto* fx : {&parts.fxDizzy, &parts.fxSpeedAdd, &parts.light2D})
@@ -142,6 +147,8 @@ engine::GameObject& BuildSkinBody(engine::Scene& scene, const SkinTemplateSettin
     const float diameter = bodyRadius * 2.0f;
     ctrl.parts.body = &AddSprite(Child(scene, root, "body"), skin.image, {diameter, diameter}, kBodyOrder);
     ctrl.parts.hand = &Child(scene, root, "knifes_hand", skin.hand * diameter);
+    root.AddComponent<engine::Animator>();
+    root.AddComponent<PlayerBodyAnimation>();
     return root;
 }
 
@@ -157,9 +164,22 @@ engine::GameObject& BuildWeapon(engine::Scene& scene, const WeaponTemplateSettin
     trigger.SetLayer(engine::LayerMask::NameToLayer("Weapon"));
     auto& collider = trigger.AddComponent<engine::CircleCollider2D>(weapon.triggerRadius);
     collider.SetIsTrigger(true);
-    for (const char* fx : {"fx_Nor", "fx_AddAtk", "fx_Frozen"})
-        Child(scene, root, fx).SetActive(false);
-    root.AddComponent<BaseWeapon>(static_cast<WEAPONTYPE>(weapon.type));
+    // The carried effect shows as a glow behind the weapon: none, red for double damage, icy for frost.
+    const glm::vec2 glow = glm::vec2(std::max(weapon.size.x, weapon.size.y) * 1.7f);
+    Child(scene, root, "fx_Nor").SetActive(false);
+    engine::GameObject& addAtk = Child(scene, root, "fx_AddAtk");
+    AddSprite(addAtk, "Effects/glow", glow, kWeaponOrder - 1).color = engine::Color{1.0f, 0.3f, 0.2f, 0.9f};
+    addAtk.SetActive(false);
+    engine::GameObject& frozen = Child(scene, root, "fx_Frozen");
+    AddSprite(frozen, "Effects/glow", glow, kWeaponOrder - 1).color = engine::Color{0.55f, 0.85f, 1.0f, 0.9f};
+    frozen.SetActive(false);
+    root.AddComponent<engine::Animator>();
+    WeaponTuning tuning;
+    tuning.fx_OnHitPlayer = static_cast<FxType>(weapon.fx_OnHitPlayer);
+    tuning.explosionStayTime = weapon.explosionStayTime;
+    tuning.deathAutoTime = weapon.deathAutoTime;
+    tuning.fx_OnLaunchPlayer = static_cast<FxType>(weapon.fx_OnLaunchPlayer);
+    WeaponKinds::Add(root, static_cast<WEAPONTYPE>(weapon.type), tuning);
     return root;
 }
 

@@ -24,7 +24,15 @@ struct WeaponTemplateSettings {
     std::string image;
     glm::vec2 size{0.2f, 0.6f};  // drawn size in world units
     float triggerRadius = 0.2f;
-    RB_JSON_FIELDS(type, image, size, triggerRadius)
+    /// The effect played where it hits (FxType number, -1 for none: it passes through characters).
+    int fx_OnHitPlayer = -1;
+    float explosionStayTime = 1.0f;
+    /// The first flight's time-out; later ones take the previous flight's time.
+    float deathAutoTime = 1.0f;
+    /// The effect laid along the throw at launch (windmill), -1 for none.
+    int fx_OnLaunchPlayer = -1;
+    RB_JSON_FIELDS(type, image, size, triggerRadius, fx_OnHitPlayer, explosionStayTime, deathAutoTime,
+                   fx_OnLaunchPlayer)
 };
 
 struct GameSettings {

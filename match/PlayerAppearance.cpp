@@ -86,7 +86,11 @@ void PlayerController::ChangeBodeColor(const engine::Color& c) {
     if (skinSp.empty() || !skinSp.front()) {
         skinSp.clear();
         if (engine::GameObject* skin = _curSkin.Get()) {
+            // The weapons held in the hand keep their own colours.
+            const engine::GameObject* hand = handTransform();
             for (engine::SpriteRenderer* r : skin->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+                if (hand && (&r->gameObject() == hand || r->gameObject().IsChildOf(*hand)))
+                    continue;
                 skinSp.emplace_back(r);
             }
         }

@@ -3,16 +3,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Haptics.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "match/FarmManager.h"
 #include "match/GameManager.h"
 #include "match/MatchRules.h"
 #include "match/PlayerController.h"
+#include "match/ShakeCamera.h"
 #include "match/XpFood.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
 #include "weapons/BaseWeapon.h"
+#include "weapons/FxManager.h"
+#include "weapons/PlaySkillManager.h"
 
 #include <cmath>
 
@@ -24,8 +31,26 @@ constexpr float kHitShieldSeconds = 2.0f;
 constexpr int kDropPushMin = 10;
 constexpr int kDropPushMax = 35;
 
+constexpr float kHitFlashSeconds = 0.4f;
+constexpr float kMediumRumble = 0.6f;
+constexpr float kMediumRumbleSeconds = 0.15f;
+constexpr float kHitRumble = 0.45f;
+constexpr float kHitRumbleSeconds = 0.12f;
+
 int Share(int score, double rate) {
     return MatchRules::RoundHalfEven(score * rate);
+}
+
+void ShakeView() {
+    engine::Camera2D* camera = engine::Camera2D::main();
+    auto* shake = camera ? camera->gameObject().GetComponent<ShakeCamera>() : nullptr;
+    if (!shake)
+        return;
+    if (shake->enabled()) {
+        shake->Restart();
+    } else {
+        shake->SetEnabled(true);
+    }
 }
 
 }  // namespace
@@ -49,14 +74,26 @@ bool PlayerController::IsOpponent(const PlayerController& other) const {
 void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
     GameContext& context = Context();
     if (!otherPlayer) {
-        // Leaving the match: shields do not protect against it.
+        // Leaving the match: shields do not protect against it. A leave is taken once; a character
+        // already dying or dead (waiting to respawn) ends that death as a leave instead: no second
+        // drop, its murderer kept, and no respawn.
+        if (leaving_)
+            return;
+        leaving_ = true;
+        CancelInvoke("AiSpawnAgain");
+        if (isDeath) {
+            if (!gameObject().activeInHierarchy())
+                FinishLeave();
+            return;
+        }
         FallXpFoods(Share(_curScore, FarmManager::FallExpRate));
         murdererName.clear();
         OnDeath(true);
         context.events.death.Raise(DeathEvent{*this, true});
         return;
     }
-    if (isHaveShield || isInvincible)
+    // A shielded or invincible character ignores the hit; a dead one cannot be killed again.
+    if (isHaveShield || isInvincible || isDeath)
         return;
     SetCurrentHealth(_currentHealth - atk);
     CheckHealth();
@@ -64,9 +101,13 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
         dizzy->SetActive(false);
         dizzy->SetActive(true);
     }
+    HitFeedback(*otherPlayer);
     if (_currentHealth > 0) {
         otherPlayer->EatFood(context.services.foodScores->LastFoodScore());
         OpenShieldOn(kHitShieldSeconds);
+        if (engine::Animator* animator = BodyAnimator())
+            animator->SetTrigger("tHit");
+        ShowHit();
         context.events.damaged.Raise(DamageEvent{*this, *otherPlayer});
         return;
     }
@@ -77,6 +118,7 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
     if (humanKiller) {
         Zanth::UserData::Instance().AddTotalKill(1);
         context.services.platform->Haptic("medium");
+        engine::Haptics::Rumble(kMediumRumble, kMediumRumbleSeconds);
     }
     if (killer.killCounter % 2 == 0)
         killer.IncreaseHealth();
@@ -90,6 +132,22 @@ void PlayerController::TakingDamage(PlayerController* otherPlayer, int atk) {
     // The interface shows the human's kills; the task ladders count them.
     context.events.kill.Raise(KillEvent{killer, *this});
     context.events.death.Raise(DeathEvent{*this, false});
+}
+
+void PlayerController::HitFeedback(PlayerController& attacker) {
+    // A flash where the weapon struck; the human feels and hears its own hits, given and taken.
+    if (FxManager* fx = FxManager::Instance())
+        fx->PlayFx(FxType::fx_AfterGlow001, glowPos, WeaponsContainer(), kHitFlashSeconds);
+    const bool humanHit = playerType == PlayerType::Player;
+    if (!humanHit && attacker.playerType != PlayerType::Player)
+        return;
+    if (GameManager* gm = GameManager::instance())
+        gm->PlaySound("Hit");
+    if (humanHit) {
+        ShakeView();
+        Context().services.platform->Haptic("heavy");
+        engine::Haptics::Rumble(kHitRumble, kHitRumbleSeconds);
+    }
 }
 
 void PlayerController::FallXpFoods(int mScore) {
@@ -141,13 +199,18 @@ void PlayerController::OnDeath(bool Eixt) {
     if (auto* col = gameObject().GetComponent<engine::Collider2D>())
         col->SetEnabled(false);
     currentMovementSpeed = 0.0f;
+    // No throw is sent from a dead character, not even one waiting out a bot's delay.
+    StopThrowRoutine();
     CancelInvoke("SetInvincibleOff");
     if (playerType == PlayerType::Player) {
         if (GameManager* gm = GameManager::instance())
             gm->PlaySound("BeKill");
     }
     DeathKnives();
-    StartRoutine(DeathAnimation(Eixt));
+    if (engine::Animator* animator = BodyAnimator())
+        animator->SetBool("isDeath", true);
+    if (gameObject().activeInHierarchy())
+        StartRoutine(DeathAnimation(Eixt));
 }
 
 void PlayerController::DeathKnives() {
@@ -164,13 +227,18 @@ void PlayerController::DeathKnives() {
 
 engine::Routine PlayerController::ScaleColorAnimation() {
     // The body swells to 1.5 times its size at death over about 1.33 s.
+    // The body swells and fades out, so a kill reads at a glance.
     engine::GameObject* body = parts.character.Get();
+    engine::SpriteRenderer* face = faceRenderer();
+    const float alpha = face ? face->color.a : 1.0f;
     const glm::vec3 target = (body ? body->transform().localScale() : glm::vec3(1.0f)) * 1.5f;
     float t = 0.0f;
     while (t < 1.0f) {
         t = std::min(1.0f, t + 0.75f * engine::Time::DeltaTime());
         if (body)
             body->transform().SetLocalScale(glm::mix(body->transform().localScale(), target, t));
+        if (face)
+            face->color.a = alpha * (1.0f - t);
         co_await engine::NextFrame{};
     }
     deathScaleDone_ = true;
@@ -185,20 +253,82 @@ engine::Routine PlayerController::DeathAnimation(bool isExit) {
         co_await engine::WaitSeconds{0.05f};
     GameManager* gm = GameManager::instance();
     gameObject().SetActive(false);
-    if (!isExit) {
+    if (!isExit && !leaving_) {
         Invoke("AiSpawnAgain", kRespawnDelay, [this] { AiSpawnAgain(); });
-    } else if (playerType == PlayerType::Player && gm) {
-        Context().events.leaveFinished.Raise();
-        gm->EndGame(_curScore, killCounter, timeAlive, murdererName);
+    } else {
+        FinishLeave();
     }
     if (gm && gm->currentGameMode == GameManager::GameMode::FFA)
         gm->CheckPlayersCountOnDeath();
 }
 
+void PlayerController::FinishLeave() {
+    // A bot leaving simply stays inactive; the human's leave ends its match.
+    GameManager* gm = GameManager::instance();
+    if (playerType != PlayerType::Player || !gm)
+        return;
+    Context().events.leaveFinished.Raise();
+    gm->EndGame(_curScore, killCounter, timeAlive, murdererName);
+}
+
 void PlayerController::AiSpawnAgain() {
     GameManager* gm = GameManager::instance();
-    if (!gm || gm->currentGameState() == GameManager::GameState::Menu)
+    if (leaving_ || !gm || gm->currentGameState() == GameManager::GameState::Menu)
         return;
     gameObject().SetActive(true);
     Initialize(false, true);
+}
+
+engine::GameObject* PlayerController::WeaponsContainer() const {
+    GameManager* gm = GameManager::instance();
+    return gm ? gm->knivesParent.Get() : nullptr;
+}
+
+engine::Collider2D* PlayerController::BodyCollider() const {
+    return gameObject().GetComponent<engine::Collider2D>();
+}
+
+bool PlayerController::HoldsPassive(PasstiveSkillType skill) const {
+    const PlaySkillManager* skills = skillManager.Get();
+    return skills && skills->HasPassive(skill);
+}
+
+void PlayerController::OnThrowEnded() {
+    CheckCurrentKnife();
+    isFire = false;
+}
+
+void PlayerController::OnWeaponTouch(const WeaponTouch& touch) {
+    if (HoldsPassive(PasstiveSkillType::BlackHoleShield))
+        return;
+    const glm::vec3 here = transform().position();
+    glowPos = glm::mix(touch.position, here, 0.75f);
+    // A weapon whose thrower is gone hurts no one (a hit without attacker would be a removal).
+    auto* owner = dynamic_cast<PlayerController*>(touch.owner);
+    if (owner && IsOpponent(*owner))
+        TakingDamage(owner, touch.atk);
+    // A frozen weapon freezes whoever threw it, teammates included.
+    if (touch.effect == AdditionalEffect::FrozenMove && !isDeath)
+        SetFrozenMove();
+}
+
+void PlayerController::OnExplosionHit(WeaponHolder& owner, int atk) {
+    auto* attacker = dynamic_cast<PlayerController*>(&owner);
+    if (!attacker || isDeath)
+        return;
+    glowPos = transform().position();
+    TakingDamage(attacker, atk);
+}
+
+void PlayerController::SetAreaFrozen(bool frozen) {
+    if (frozen) {
+        SetAreaForzen();
+    } else {
+        CloseAreaForzen();
+    }
+}
+
+engine::Animator* PlayerController::BodyAnimator() const {
+    engine::GameObject* skin = curSkin();
+    return skin ? skin->GetComponent<engine::Animator>() : nullptr;
 }

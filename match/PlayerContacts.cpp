@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "match/BotBrain.h"
 #include "match/FarmManager.h"
 #include "match/Food.h"
 #include "match/GameManager.h"
@@ -21,6 +23,7 @@ constexpr const char* kPickUpSound = "GotItem";
 // Experience food is worth more to a bot than to the human.
 constexpr double kBotXpFactor = 1.25;
 constexpr double kHumanXpFactor = 0.9;
+constexpr float kBounceForce = 25.0f;
 
 template <typename T>
 T Pick(const std::vector<T>& from) {
@@ -136,4 +139,55 @@ void PlayerController::SetSkill_Effect() {
         setWeakPassiveEffect(weather);
 }
 
-void PlayerController::OnCollisionEnter2D(const engine::Collision2D& /*collision*/) {}
+void PlayerController::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    engine::GameObject* other = collision.gameObject;
+    if (!other || isDeath)
+        return;
+    if (other->CompareTag("Player")) {
+        const auto* opponent = other->GetComponent<PlayerController>();
+        if (opponent && IsOpponent(*opponent))
+            BouncingEffect(collision, kBounceForce);
+    } else if (other->CompareTag("Block") && playerType == PlayerType::AI) {
+        // A patrolling bot turns around at a wall (the brain knows whether it patrols).
+        if (BotBrain* ai = aiController.Get())
+            ai->ChangePositionFirst();
+    }
+}
+
+void PlayerController::BouncingEffect(const engine::Collision2D& collision, float force) {
+    auto* body = gameObject().GetComponent<engine::Rigidbody2D>();
+    if (!body || collision.contactCount() == 0)
+        return;
+    const glm::vec2 p = collision.GetContact(0).point;
+    const glm::vec2 c{transform().position()};
+    const glm::vec2 away = c - p;
+    if (away == glm::vec2(0.0f))
+        return;
+    const float spin = body->angularVelocity();
+    body->AddForceAtPosition(glm::normalize(away) * force, p, engine::ForceMode2D::Impulse);
+    body->SetAngularVelocity(spin);  // a bounce never spins the body
+}
+
+void PlayerController::InSucker(engine::Collider2D& other) {
+    engine::GameObject& item = other.gameObject();
+    const bool human = playerType == PlayerType::Player;
+    if (item.CompareTag("Food")) {
+        Food* food = item.GetComponent<Food>();
+        if (!food || food->isHadBeAte)
+            return;
+        food->isHadBeAte = true;
+        other.SetEnabled(false);
+        EatFood(food->score);
+    } else if (item.CompareTag("Heart")) {
+        other.SetEnabled(false);
+        IncreaseHealth();
+        if (GameManager* gm = GameManager::instance(); gm && human)
+            gm->PlaySound(kPickUpSound);
+    } else if (item.CompareTag("XpFood")) {
+        other.SetEnabled(false);
+        const XpFood* piece = item.GetComponent<XpFood>();
+        const int value = piece ? piece->xpValue : 0;
+        EatFood(MatchRules::RoundHalfEven(value * (human ? kHumanXpFactor : kBotXpFactor)));
+    }
+    SwallowFood(item);
+}

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "match/AttributesManager.h"
@@ -77,6 +78,13 @@ void PlayerController::ResetBody() {
         col->SetEnabled(true);
     isInvincible = false;
     isDeath = false;
+    leaving_ = false;
+    firePending_ = false;
+    fireRoutine_ = {};
+    shieldRoutine_ = {};
+    hitRoutine_ = {};
+    if (engine::Animator* animator = BodyAnimator())
+        animator->SetBool("isDeath", false);
     onlyRotation = false;
     isHaveShield = true;
     currentKnifeIndex = 0;
@@ -133,6 +141,8 @@ void PlayerController::ReadyBot() {
 }
 
 void PlayerController::ReadyHuman() {
+    // Space, a click on the arena and the right trigger throw through the controls.
+    Context().services.humanThrow.Set(throwAnswer_, this);
     RefreshName(false);
     isFire = false;
     countryCode = Context().services.countries->PlayerCountryCode();
@@ -227,19 +237,6 @@ void PlayerController::UpdateMe() {
         const float t = std::clamp(engine::Time::DeltaTime() * settings_.rotation_Speed, 0.0f, 1.0f);
         aim->transform().SetRotation(glm::slerp(aim->transform().rotation(), newRotation, t));
     }
-}
-
-void PlayerController::OpenShieldOn(float time) {
-    isHaveShield = true;
-    if (!gameObject().activeInHierarchy())
-        return;
-    Invoke("ShieldOff", time, [this] { ShieldOff(); });
-}
-
-void PlayerController::ShieldOff() {
-    isHaveShield = false;
-    if (playerType == PlayerType::AI)
-        isFire = false;
 }
 
 GameContext& PlayerController::Context() const {

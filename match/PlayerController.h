@@ -3,11 +3,14 @@
 // holds the character's progress (score, level and the size, speed and throw range they give), its
 // hearts, kill streak, skin and colour, its ring of eight weapons and its name plate, and it is
 // re-initialised at every spawn. The class is split by concern: PlayerController.cpp (spawn and the
-// per-frame step), PlayerProgress.cpp, PlayerHealth.cpp, PlayerAppearance.cpp, PlayerWeapons.cpp.
+// per-frame step), PlayerProgress.cpp, PlayerHealth.cpp, PlayerAppearance.cpp, PlayerWeapons.cpp,
+// PlayerContacts.cpp, PlayerCombat.cpp (hits, death, respawn), PlayerShields.cpp, PlayerThrow.cpp.
 
 #include "common/GameContext.h"
 #include "common/GameTypes.h"
+#include "common/MatchServices.h"
 #include "common/SkillTypes.h"
+#include "common/WeaponHolder.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -20,10 +23,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Animator;
 class GameObject;
 class Rigidbody2D;
 class Collider2D;
@@ -37,7 +42,7 @@ class BaseWeapon;
 class PlaySkillManager;
 class SkinCtrl;
 
-class PlayerController : public engine::Component, public ICharacterUpdate {
+class PlayerController : public WeaponHolder, public ICharacterUpdate {
   public:
     enum class PlayerType { Player = 0, AI = 1 };
     enum class TeamModeColor { Blue = 0, Red = 1 };
@@ -89,6 +94,12 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     // Contacts (PlayerContacts.cpp): food, experience food, hearts and pick-ups are eaten on touch.
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    /// Pushes the character away from the contact point with an impulse of `force`, without a spin.
+    void BouncingEffect(const engine::Collision2D& collision, float force);
+    /// The suction skill's area took `other`: food, hearts and experience food are eaten and pulled in.
+    void InSucker(engine::Collider2D& other);
+    /// Where the last weapon touched: most of the way from the weapon to this character.
+    glm::vec3 glowPos{0.0f};
     /// Grants what a mystery item holds: mostly a skill, sometimes a weather effect.
     void SetSkill_Effect();
     /// Takes a pellet: swallowed over 0.5 s (it shrinks and is drawn toward this character), then
@@ -186,6 +197,21 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     /// Shields the character for `time` seconds (each call schedules its own end; the earliest wins).
     void OpenShieldOn(float time);
     void ShieldOff();
+    /// Four seconds untouchable, then a one-second shield.
+    void SetInvincible();
+    void SetInvincibleOff();
+
+    // Throwing (PlayerThrow.cpp).
+    /// A throw along the aim node, unless dead, a throw is out or one is already on its way.
+    void Fire();
+    /// The human aims: the aim arrow turns along `dir` (zero: the last movement direction).
+    void SetFireArrDir(const glm::vec3& dir);
+    /// The human lets go of the aim: a throw along `dir` (zero: the last movement direction).
+    void AirFire(const glm::vec3& dir);
+    /// The carried effect of the next throw's last weapon; uses up one charge of the active skill.
+    AdditionalEffect GetSkillEffect();
+    /// A throw routine has started and not yet sent its weapons.
+    bool IsThrowPending() const { return firePending_; }
 
     // Damage and death (PlayerCombat.cpp).
     /// A hit by `otherPlayer`'s weapon; with no attacker, a removal from the match.
@@ -199,9 +225,46 @@ class PlayerController : public engine::Component, public ICharacterUpdate {
     void Awake() override;
 
     /// The run's shared context (the arena controller's), where the character raises its events.
-    GameContext& Context() const;
+    GameContext& Context() const override;
+
+    // What its weapons and the ones that touch it ask (WeaponHolder).
+    engine::GameObject* WeaponHand() const override { return handTransform(); }
+    engine::GameObject* WeaponsContainer() const override;
+    engine::Collider2D* BodyCollider() const override;
+    bool HoldsPassive(PasstiveSkillType skill) const override;
+    bool IsHuman() const override { return playerType == PlayerType::Player; }
+    void OnThrowEnded() override;
+    void OnWeaponTouch(const WeaponTouch& touch) override;
+    void OnExplosionHit(WeaponHolder& owner, int atk) override;
+    void SetAreaFrozen(bool frozen) override;
+
+    /// The body's animation parameters ("Speed", "isDeath", "tAtk", "tHit"), when it has them.
+    engine::Animator* BodyAnimator() const;
 
   private:
+    /// The human's throw, asked by its controls.
+    class ThrowAnswer : public IHumanThrow {
+      public:
+        void Throw(PlayerController& human, std::optional<glm::vec3> direction) override;
+    };
+    engine::Routine FireAttack();
+    engine::Routine ShieldAnimation();
+    engine::Routine TakeDamageAnimation();
+    void StartThrow();
+    void StopThrowRoutine();
+    void ShowHit();
+    /// The hit flash, sound, shake and rumble of a hit that landed.
+    void HitFeedback(PlayerController& attacker);
+    void FinishLeave();
+    void TintBody(const engine::Color& c);
+    bool firePending_ = false;
+    engine::RoutineHandle fireRoutine_;
+    engine::RoutineHandle shieldRoutine_;
+    engine::RoutineHandle hitRoutine_;
+    /// Leaving the match was asked for while dying or dead: the death ends as a leave.
+    bool leaving_ = false;
+    ThrowAnswer throwAnswer_;
+
     /// The human's speed button fill (bots have none).
     engine::Image* SpeedFill() const;
     void ApplySpeedFill(float fill, float alpha);

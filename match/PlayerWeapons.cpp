@@ -35,12 +35,17 @@ void PlayerController::SetCurUseKnife() {
         if (BaseWeapon* w = ref.Get(); w && std::find(held.begin(), held.end(), w) == held.end())
             held.push_back(w);
     }
+    bool throwOut = false;
     for (BaseWeapon* w : held) {
+        // A throw whose last weapon goes with the old ring can never end: its lock goes too.
+        throwOut = throwOut || w->isMultLast;
         w->gameObject().SetActive(false);
         w->gameObject().SetParent(nullptr, false);
         scene().Destroy(w->gameObject());
     }
     weapons_.clear();
+    if (throwOut)
+        isFire = false;
     const auto index = static_cast<std::size_t>(_weaponType);
     if (index >= gm->weaponTemplates.size() || !gm->weaponTemplates[index])
         return;
