@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/InGameUIManager.h"
 #include "hud/PauseScreen.h"
 #include "match/CameraRig.h"
 #include "match/CharacterTemplates.h"
@@ -186,6 +187,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     });
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
+    InGameUIManager::Build(scene, context);
     Bots::Build(gm);
     if (options.foodField)
         FoodField::Build(scene, gm);

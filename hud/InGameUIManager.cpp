@@ -1,0 +1,526 @@
+#include "hud/InGameUIManager.h"
+
+#include "common/GameContext.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/locale/Format.h"
+#include "engine/locale/Localization.h"
+#include "engine/render/SpriteAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "hud/HudWidgets.h"
+#include "hud/MatchLeave.h"
+#include "hud/PlayerStatisticPanel.h"
+#include "hud/ScoreBoardRows.h"
+#include "hud/SuccessPanelCtrl.h"
+#include "match/GameManager.h"
+
+#include <algorithm>
+
+namespace {
+
+engine::WeakRef<InGameUIManager>& Instance() {
+    static engine::WeakRef<InGameUIManager> current;
+    return current;
+}
+
+const char* const kTagColorKeys[] = {"BLUE", "RED", "GREEN", "PURPLE"};
+
+std::string IconAt(const std::vector<std::string>& icons, int index) {
+    return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)] : "";
+}
+
+}  // namespace
+
+InGameUIManager* InGameUIManager::instance() {
+    return Instance().Get();
+}
+
+InGameUIManager::InGameUIManager(GameContext& context, HudSettings settings)
+    : context_(&context), settings_(std::move(settings)) {
+    Instance() = this;
+}
+
+void InGameUIManager::Start() {
+    if (!restTaken_)
+        SetOptPos();
+}
+
+// ---- match moments ----
+
+void InGameUIManager::OnMatchStart(bool ffa, int minutes, int seconds) {
+    Show(true);
+    SetOptPos();
+    Initialize();
+    SetNoneSKill();
+    ShowActiveSkill(ActiveSkillType::None);
+    CheckScoreText();
+    if (engine::GameObject* time = timePanel.Get())
+        time->SetActive(ffa);
+    if (ffa) {
+        RecordBattleTime(minutes, seconds);
+    } else {
+        clock_.Stop();
+    }
+}
+
+void InGameUIManager::Initialize() {
+    CancelInvoke(kCheckScoreBoard);
+    InvokeRepeating(kCheckScoreBoard, settings_.scoreBoardFirstDelay, settings_.scoreBoardPeriod,
+                    [this] { CheckScoreBoard(); });
+    killFormat_ = engine::Localization::Translate("Killed : {0}", "Killed : {0}");
+    tagWinFormat_ = engine::Localization::Translate("{0} Has Won The Game !", "{0} Has Won The Game !");
+    rowFormat_ = engine::Localization::Translate("{0}: {1} {2}", "{0}: {1} {2}");
+    tagRowFormat_ = engine::Localization::Translate("{0} - {1} Player", "{0} - {1} Player");
+    tagEnding_ = false;
+    damaged = false;
+    if (engine::Image* d = damageImage.Get())
+        d->color.a = 0.0f;
+    if (engine::Image* b = bloodImage.Get())
+        b->gameObject().SetActive(false);
+    if (engine::Image* n = customNotification.Get())
+        n->gameObject().SetActive(false);
+    if (engine::Button* b = pauseButton.Get())
+        b->interactable = true;
+}
+
+void InGameUIManager::OnMatchLeft(const MatchLeftEvent& e) {
+    StopMatchTimers();
+    EndGame();
+    if (PlayerStatisticPanel* panel = playerStatisticPanel.Get())
+        panel->Show(e);
+}
+
+void InGameUIManager::StopMatchTimers() {
+    clock_.Stop();
+    CancelInvoke(kCheckScoreBoard);
+}
+
+void InGameUIManager::EndGame() {
+    CancelInvoke(kCheckScoreBoard);
+    if (GameManager* gm = GameManager::instance())
+        gm->SetDefaultMapSize();
+}
+
+void InGameUIManager::NoShowStatisticPanelOut() {
+    if (GameManager* gm = GameManager::instance())
+        gm->SetCurrentGameState(GameManager::GameState::Menu);
+    EndGame();
+    Show(false);
+}
+
+void InGameUIManager::Show(bool shown) {
+    if (engine::GameObject* root = hudRoot.Get())
+        root->SetActive(shown);
+}
+
+int InGameUIManager::ShowSuccessPanel() {
+    GameManager* gm = GameManager::instance();
+    SuccessPanelCtrl* panel = successPanel.Get();
+    if (!gm || !panel || gm->currentGameMode != GameManager::GameMode::FFA)
+        return 0;
+    return panel->ShowBoard(gm->Roster(), gm->Human());
+}
+
+void InGameUIManager::ClickSuccessPanelExitButton() {
+    if (SuccessPanelCtrl* panel = successPanel.Get())
+        panel->Hide();
+    NoShowStatisticPanelOut();
+}
+
+// ---- scoreboard ----
+
+void InGameUIManager::ShowRow(std::size_t row, bool shown) {
+    if (row < scoreBarBackgrounds.size()) {
+        if (engine::Image* bg = scoreBarBackgrounds[row].Get())
+            bg->gameObject().SetActive(shown);
+    }
+}
+
+void InGameUIManager::InitScoreBoard() {
+    GameManager* gm = GameManager::instance();
+    if (!gm)
+        return;
+    const GameManager::GameMode mode = gm->currentGameMode;
+    if (engine::GameObject* bar = teamBar.Get())
+        bar->SetActive(mode == GameManager::GameMode::Teams);
+    const std::size_t rows = scoreBarBackgrounds.size();
+    const std::size_t tagRows = static_cast<std::size_t>(std::clamp(gm->tagModeColorCount, 0, 4));
+    for (std::size_t i = 0; i < rows; ++i) {
+        ShowRow(i, mode != GameManager::GameMode::Tag || i < tagRows);
+        if (engine::Image* bg = scoreBarBackgrounds[i].Get())
+            bg->color = settings_.scoreBoardDefaultColor;
+        if (engine::Image* flag = countryIcos[i].Get())
+            flag->gameObject().SetActive(mode != GameManager::GameMode::Tag);
+        if (engine::Text* t = scoreBarTexts[i].Get())
+            t->text.clear();
+        if (engine::Text* t = barNameTexts[i].Get())
+            t->text.clear();
+        if (engine::Text* t = scoreBarScoreText[i].Get())
+            t->text.clear();
+    }
+}
+
+void InGameUIManager::CheckScoreBoard() {
+    GameManager* gm = GameManager::instance();
+    if (!gm)
+        return;
+    switch (gm->currentGameMode) {
+        case GameManager::GameMode::FFA:
+            FillFfaRows(*gm, false);
+            break;
+        case GameManager::GameMode::Teams:
+            FillFfaRows(*gm, true);
+            break;
+        case GameManager::GameMode::Tag:
+            FillTagRows(*gm);
+            break;
+        case GameManager::GameMode::Last:
+            break;
+    }
+}
+
+engine::Color InGameUIManager::TeamColor(const PlayerController& p) const {
+    return p.currentTeamModeColor == PlayerController::TeamModeColor::Red ? settings_.scoreBoardRedColor
+                                                                         : settings_.scoreBoardBlueColor;
+}
+
+engine::Color InGameUIManager::TagBoardColor(PlayerController::TagModeColor color) const {
+    switch (color) {
+        case PlayerController::TagModeColor::Red:
+            return settings_.scoreBoardRedColor;
+        case PlayerController::TagModeColor::Green:
+            return settings_.scoreBoardGreenColor;
+        case PlayerController::TagModeColor::Purple:
+            return settings_.scoreBoardPurpleColor;
+        case PlayerController::TagModeColor::Blue:
+            break;
+    }
+    return settings_.scoreBoardBlueColor;
+}
+
+void InGameUIManager::FillFfaRows(GameManager& gm, bool teams) {
+    const std::vector<PlayerController*> roster = gm.Roster();
+    const PlayerController* human = gm.Human();
+    std::vector<int> scores;
+    std::vector<bool> ownSide;
+    int humanIndex = -1;
+    for (std::size_t i = 0; i < roster.size(); ++i) {
+        scores.push_back(roster[i]->currentScore());
+        if (roster[i] == human)
+            humanIndex = static_cast<int>(i);
+        ownSide.push_back(human && roster[i]->currentTeamModeColor == human->currentTeamModeColor);
+    }
+    const std::vector<BoardRow> rows =
+        ScoreBoardRows::Rank(scores, humanIndex, static_cast<int>(scoreBarBackgrounds.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const BoardRow& row = rows[i];
+        ShowRow(i, row.shown);
+        if (!row.shown)
+            continue;
+        const PlayerController& p = *roster[static_cast<std::size_t>(row.member)];
+        engine::Text* rank = scoreBarTexts[i].Get();
+        engine::Text* name = barNameTexts[i].Get();
+        engine::Text* score = scoreBarScoreText[i].Get();
+        if (rank) {
+            rank->text = teams ? engine::Format(rowFormat_, row.rank, p.name, "") : std::to_string(row.rank);
+            rank->color = row.human ? settings_.humanRankColor : settings_.botRankColor;
+        }
+        if (name)
+            name->text = teams ? "" : p.name;
+        if (score)
+            score->text = teams ? "" : std::to_string(p.currentScore());
+        if (engine::Image* flag = countryIcos[i].Get())
+            flag->sprite = engine::SpriteAssets::Get(p.countrySP.empty() ? "UI/flag_default" : p.countrySP);
+        if (engine::Image* bg = scoreBarBackgrounds[i].Get())
+            bg->color = teams ? TeamColor(p) : settings_.scoreBoardDefaultColor;
+    }
+    if (!teams || !human)
+        return;
+    const TeamBalance balance = ScoreBoardRows::Teams(scores, ownSide);
+    const bool humanRed = human->currentTeamModeColor == PlayerController::TeamModeColor::Red;
+    if (engine::Image* own = t1.Get())
+        own->color = humanRed ? settings_.scoreBoardRedColor : settings_.scoreBoardBlueColor;
+    if (engine::Image* other = t2.Get())
+        other->color = humanRed ? settings_.scoreBoardBlueColor : settings_.scoreBoardRedColor;
+    if (engine::Slider* bar = TeamScoreBar.Get())
+        bar->SetValue(balance.share);
+    if (engine::Text* t = txtT1Score.Get())
+        t->text = std::to_string(balance.own);
+    if (engine::Text* t = txtT2Score.Get())
+        t->text = std::to_string(balance.other);
+}
+
+void InGameUIManager::FillTagRows(GameManager& gm) {
+    const std::vector<PlayerController*> roster = gm.Roster();
+    std::vector<int> colors;
+    for (const PlayerController* p : roster)
+        colors.push_back(static_cast<int>(p->currentTagModeColor));
+    const std::vector<int> counts = ScoreBoardRows::TagCounts(colors);
+    for (std::size_t k = 0; k < counts.size() && k < scoreBarBackgrounds.size(); ++k) {
+        const auto color = static_cast<PlayerController::TagModeColor>(k);
+        if (engine::Image* bg = scoreBarBackgrounds[k].Get())
+            bg->color = TagBoardColor(color);
+        if (engine::Text* t = scoreBarTexts[k].Get()) {
+            t->text = engine::Format(tagRowFormat_, HudWidgets::Tr(kTagColorKeys[k]), counts[k]);
+            t->color = settings_.botRankColor;
+        }
+    }
+    const int winner = ScoreBoardRows::TagWinner(counts, static_cast<int>(gm.playerList.size()));
+    if (winner < 0)
+        return;
+    CancelInvoke(kCheckScoreBoard);
+    ShowCustomNotification(NotificationType::TagModeEndNotification, "",
+                           static_cast<PlayerController::TagModeColor>(winner));
+}
+
+// ---- notices, flashes, clock ----
+
+void InGameUIManager::ShowCustomNotification(NotificationType type, const std::string& name,
+                                             PlayerController::TagModeColor winColor) {
+    // The tag win's notice ends the match: nothing may cut it short.
+    if (tagEnding_)
+        return;
+    engine::Image* banner = customNotification.Get();
+    engine::Text* text = customNotificationText.Get();
+    if (banner)
+        banner->gameObject().SetActive(true);
+    switch (type) {
+        case NotificationType::KillNotification:
+            if (banner)
+                banner->color = settings_.scoreBoardDefaultColor;
+            if (text)
+                text->text = engine::Format(killFormat_, name);
+            break;
+        case NotificationType::TagModeEndNotification:
+            tagEnding_ = true;
+            if (banner)
+                banner->color = TagBoardColor(winColor);
+            if (text)
+                text->text = engine::Format(tagWinFormat_, HudWidgets::Tr(kTagColorKeys[static_cast<int>(winColor)]));
+            break;
+        case NotificationType::CustomNotification:
+            if (text)
+                text->text.clear();
+            break;
+    }
+    if (noticeRoutine_)
+        StopRoutine(noticeRoutine_);
+    noticeRoutine_ = StartRoutine(NoticeRoutine(type));
+}
+
+engine::Routine InGameUIManager::NoticeRoutine(NotificationType type) {
+    co_await engine::WaitSeconds{settings_.noticeSeconds};
+    if (engine::Image* banner = customNotification.Get())
+        banner->gameObject().SetActive(false);
+    noticeRoutine_ = {};
+    if (type == NotificationType::TagModeEndNotification)
+        EndTagMatch();
+}
+
+void InGameUIManager::EndTagMatch() {
+    GameManager* gm = GameManager::instance();
+    if (!gm || gm->currentGameState() != GameManager::GameState::Game)
+        return;
+    // Everyone leaves, the dead as well as the living: a human waiting to respawn must not come
+    // back alone into an arena that never ends.
+    for (PlayerController* p : gm->Roster())
+        MatchLeave::Leave(*p, *this);
+    gm->lastGameMode = GameManager::GameMode::Last;
+}
+
+std::string InGameUIManager::NoticeText() const {
+    const engine::Image* banner = customNotification.Get();
+    const engine::Text* text = customNotificationText.Get();
+    return banner && text && banner->gameObject().activeSelf() ? text->text : "";
+}
+
+void InGameUIManager::ShowBloodImage() {
+    if (engine::Image* blood = bloodImage.Get())
+        blood->gameObject().SetActive(true);
+    CancelInvoke(kDisableBloodImage);
+    Invoke(kDisableBloodImage, settings_.bloodSeconds, [this] {
+        if (engine::Image* blood = bloodImage.Get())
+            blood->gameObject().SetActive(false);
+    });
+}
+
+void InGameUIManager::RecordBattleTime(int minute, int second) {
+    clock_.Start(engine::Time::TimeSinceStart(), minute, second);
+    if (engine::Text* t = txtTime.Get())
+        t->text = engine::Format("{0:00}:{1:00}", minute, second);
+}
+
+void InGameUIManager::CheckScoreText() {
+    GameManager* gm = GameManager::instance();
+    const PlayerController* human = gm ? gm->Human() : nullptr;
+    if (engine::Text* t = scoreText.Get(); t && human)
+        t->text = std::to_string(human->currentScore());
+}
+
+void InGameUIManager::SetMapSize() {
+    GameManager* gm = GameManager::instance();
+    engine::SpriteRenderer* floor = MapSpriteRenderer.Get();
+    if (!gm || !floor)
+        return;
+    floor->size = glm::vec2(2.0f * gm->areaRangeX.y, 2.0f * gm->areaRangeY.y);
+}
+
+void InGameUIManager::Update() {
+    if (engine::Image* flash = damageImage.Get()) {
+        if (damaged) {
+            flash->color = settings_.flashDamageColour;
+        } else {
+            const float t = std::min(1.0f, settings_.flashSpeed * engine::Time::DeltaTime());
+            flash->color.a += (0.0f - flash->color.a) * t;
+        }
+    }
+    damaged = false;
+    if (clock_.running()) {
+        const BattleClock::Tick tick = clock_.Update(engine::Time::TimeSinceStart());
+        if (engine::Text* t = txtTime.Get())
+            t->text = tick.text;
+        if (tick.warning && context_->audio)
+            context_->audio->PlaySound(settings_.timeWarningSound);
+        if (tick.timeOut) {
+            if (GameManager* gm = GameManager::instance())
+                gm->CheckTimeOut();
+        }
+    }
+    // The keys and the gamepad fire and boost through the arena's controls; the buttons show it.
+    if (context_->input && ActiveHuman()) {
+        const engine::Controls& controls = context_->input->controls();
+        if (controls.throwPressed)
+            Pulse(btnFire.Get());
+        if (controls.boostPressed)
+            Pulse(btnSpeedRight.Get());
+    }
+}
+
+// ---- controls ----
+
+PlayerController* InGameUIManager::ActiveHuman() const {
+    GameManager* gm = GameManager::instance();
+    if (!gm || gm->currentGameState() != GameManager::GameState::Game)
+        return nullptr;
+    const engine::GameObject* root = hudRoot.Get();
+    if (!root || !root->activeInHierarchy())
+        return nullptr;
+    PlayerController* human = gm->Human();
+    return human && human->gameObject().activeInHierarchy() && !human->isDeath ? human : nullptr;
+}
+
+void InGameUIManager::Pulse(engine::RectTransform* control) {
+    if (!control)
+        return;
+    engine::GameObject& o = control->gameObject();
+    scene().tweens().CancelAll(o);
+    o.transform().SetLocalScale(glm::vec3(0.88f));
+    scene().tweens().Scale(o, glm::vec3(1.0f), 0.16f).SetEase(engine::Ease::OutBack).SetIgnoreTimeScale();
+}
+
+void InGameUIManager::ClickFireButton() {
+    if (PlayerController* human = ActiveHuman())
+        context_->services.humanThrow->Throw(*human, std::nullopt);
+}
+
+void InGameUIManager::ClickAddSpeedButton() {
+    if (PlayerController* human = ActiveHuman())
+        human->AddMoveSpeed(speedCDfill.Get());
+}
+
+void InGameUIManager::ClickPauseButton() {
+    context_->services.pauseMenu->Pause();
+}
+
+engine::Image* InGameUIManager::SpeedFill() {
+    return speedCDfill.Get();
+}
+
+void InGameUIManager::PlaceControl(engine::RectTransform* control, glm::vec2 rest, bool right) {
+    if (!control)
+        return;
+    // Mirrored across the screen: the anchor moves to the other edge and x changes sign.
+    const glm::vec2 anchor{right ? 1.0f : 0.0f, 0.0f};
+    control->SetAnchors(anchor, anchor);
+    control->SetAnchoredPosition({right ? rest.x : -rest.x, rest.y});
+}
+
+void InGameUIManager::SetOptPos() {
+    const int side = engine::PlayerPrefs::GetInt(kOptPosKey, 1);
+    if (restTaken_ && side == LastOptSet)
+        return;
+    restTaken_ = true;
+    LastOptSet = side;
+    const bool right = side == 1;
+    PlaceControl(btnFire.Get(), settings_.fireButtonPos, right);
+    PlaceControl(btnSpeedRight.Get(), settings_.speedButtonPos, right);
+    PlaceControl(skillIcoNode.Get(), settings_.skillIconPos, right);
+}
+
+// ---- skill icons ----
+
+void InGameUIManager::SetSkillIcoType(const std::string& icon, float cd) {
+    engine::RectTransform* node = skillIcoNode.Get();
+    engine::Image* image = skillIco.Get();
+    if (!node || !image || icon.empty())
+        return;
+    scene().tweens().Cancel(ltiGainPasstiveFill);
+    image->sprite = engine::SpriteAssets::Get(icon);
+    node->gameObject().SetActive(true);
+    const engine::WeakRef<engine::Image> fill = skillCdFill;
+    const engine::WeakRef<engine::RectTransform> shown = node;
+    if (engine::Image* f = fill.Get())
+        f->fillAmount = 0.0f;
+    ltiGainPasstiveFill = scene()
+                              .tweens()
+                              .Value(&gameObject(), 0.0f, 1.0f, std::max(cd, 0.0f))
+                              .OnUpdate([fill](float v) {
+                                  if (engine::Image* f = fill.Get())
+                                      f->fillAmount = v;
+                              })
+                              .OnComplete([fill, shown] {
+                                  if (engine::Image* f = fill.Get())
+                                      f->fillAmount = 1.0f;
+                                  if (engine::RectTransform* n = shown.Get())
+                                      n->gameObject().SetActive(false);
+                              })
+                              .id();
+}
+
+void InGameUIManager::SetNoneSKill() {
+    scene().tweens().Cancel(ltiGainPasstiveFill);
+    if (engine::Image* f = skillCdFill.Get())
+        f->fillAmount = 1.0f;
+    if (engine::RectTransform* n = skillIcoNode.Get())
+        n->gameObject().SetActive(false);
+}
+
+void InGameUIManager::ShowPassiveSkill(PasstiveSkillType type, float seconds) {
+    SetSkillIcoType(IconAt(settings_.passtiveskillIcos, static_cast<int>(type)), seconds);
+}
+
+void InGameUIManager::ShowWeather(EffectType type, float seconds) {
+    SetSkillIcoType(IconAt(settings_.passtiveEffectIcos, static_cast<int>(type)), seconds);
+}
+
+void InGameUIManager::HideSkill() {
+    SetNoneSKill();
+}
+
+void InGameUIManager::ShowActiveSkill(ActiveSkillType type) {
+    std::string icon = IconAt(settings_.activeSkillIcos, static_cast<int>(type));
+    if (icon.empty())
+        icon = IconAt(settings_.activeSkillIcos, 0);
+    if (engine::Image* image = fakeFixedImg.Get())
+        image->sprite = engine::SpriteAssets::Get(icon);
+}
