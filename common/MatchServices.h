@@ -1,9 +1,9 @@
 #pragma once
 // MatchServices: what the match asks of features that answer for one thing each (the interface's
-// speed button and skill icons, the menu's name field, the food field's scores, the country lookup) or carry its
-// fire-and-forget calls out (ads, analytics, game services, haptics). Each is a small interface with
-// a do-nothing default, registered by the feature that answers it, so the match runs on its own and
-// never depends on a feature being there.
+// speed button and skill icons, the menu's name field, the food field's scores, the country lookup) or carry
+// its fire-and-forget calls out (ads, analytics, game services, haptics). Each is a small interface with a
+// do-nothing default, registered by the feature that answers it, so the match runs on its own and never
+// depends on a feature being there.
 
 #include "common/SkillTypes.h"
 #include "engine/core/ServiceSlot.h"

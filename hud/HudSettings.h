@@ -31,8 +31,8 @@ struct HudSettings {
     float panelHiddenY = 1080.0f;
     /// Rest places of the controls, from the lower right corner of the screen.
     glm::vec2 fireButtonPos{-210.0f, 250.0f};
-    glm::vec2 speedButtonPos{-480.0f, 140.0f};
-    glm::vec2 skillIconPos{-480.0f, 370.0f};
+    glm::vec2 speedButtonPos{-455.0f, 140.0f};
+    glm::vec2 skillIconPos{-455.0f, 360.0f};
     std::string timeWarningSound = "HaveNoTime";
     std::string successSound = "Success";
     std::string buttonSound = "Button";

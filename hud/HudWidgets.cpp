@@ -47,8 +47,9 @@ engine::Text& AddText(engine::GameObject& object, const std::string& text, float
     return label;
 }
 
-engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameObject& parent, glm::vec2 anchor,
-                    glm::vec2 offset, glm::vec2 size, float fontSize, engine::TextAnchor alignment) {
+engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                    glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, float fontSize,
+                    engine::TextAnchor alignment) {
     engine::RectTransform& rt = Node(scene, name, parent, anchor, offset, size);
     return AddText(rt.gameObject(), "", fontSize, alignment);
 }

@@ -36,8 +36,8 @@ engine::Text& AddText(engine::GameObject& object, const std::string& text, float
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                       engine::Color color = engine::Color{1, 1, 1, 1});
 /// A label node of `size` at `anchor` + `offset`.
-engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameObject& parent, glm::vec2 anchor,
-                    glm::vec2 offset, glm::vec2 size, float fontSize,
+engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                    glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, float fontSize,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
 /// A button made of `image` tinted `color` with a centred caption; returns the button.

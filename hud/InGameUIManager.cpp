@@ -191,7 +191,7 @@ void InGameUIManager::CheckScoreBoard() {
 
 engine::Color InGameUIManager::TeamColor(const PlayerController& p) const {
     return p.currentTeamModeColor == PlayerController::TeamModeColor::Red ? settings_.scoreBoardRedColor
-                                                                         : settings_.scoreBoardBlueColor;
+                                                                          : settings_.scoreBoardBlueColor;
 }
 
 engine::Color InGameUIManager::TagBoardColor(PlayerController::TagModeColor color) const {
@@ -306,7 +306,8 @@ void InGameUIManager::ShowCustomNotification(NotificationType type, const std::s
             if (banner)
                 banner->color = TagBoardColor(winColor);
             if (text)
-                text->text = engine::Format(tagWinFormat_, HudWidgets::Tr(kTagColorKeys[static_cast<int>(winColor)]));
+                text->text =
+                    engine::Format(tagWinFormat_, HudWidgets::Tr(kTagColorKeys[static_cast<int>(winColor)]));
             break;
         case NotificationType::CustomNotification:
             if (text)

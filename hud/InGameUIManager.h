@@ -60,7 +60,8 @@ class InGameUIManager : public engine::Component, public ISpeedButton, public IS
     void CheckScoreText();
     void SetMapSize();
     void ShowBloodImage();
-    void ShowCustomNotification(NotificationType type, const std::string& name, PlayerController::TagModeColor winColor);
+    void ShowCustomNotification(NotificationType type, const std::string& name,
+                                PlayerController::TagModeColor winColor);
     /// 1 when the human placed first (FFA only; 0 in the other modes).
     int ShowSuccessPanel();
     void EndGame();

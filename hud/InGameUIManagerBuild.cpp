@@ -50,26 +50,28 @@ void BuildScoreBoard(engine::Scene& scene, engine::GameObject& root, InGameUIMan
         Node(scene, "scoreBarParent", root, {1.0f, 1.0f}, {-24.0f, -150.0f}, {kRowWidth, height});
     hud.scoreBarParent = &board.gameObject();
     for (int i = 0; i < s.scoreBarCount; ++i) {
-        engine::RectTransform& row = Node(scene, "row", board.gameObject(), {0.5f, 1.0f},
-                                          {0.0f, -static_cast<float>(i) * (kRowHeight + kRowGap)},
-                                          {kRowWidth, kRowHeight});
+        engine::RectTransform& row =
+            Node(scene, "row", board.gameObject(), {0.5f, 1.0f},
+                 {0.0f, -static_cast<float>(i) * (kRowHeight + kRowGap)}, {kRowWidth, kRowHeight});
         engine::GameObject& r = row.gameObject();
         hud.scoreBarBackgrounds.emplace_back(&AddImage(r, "UI/row", s.scoreBoardDefaultColor));
         // Children in this order: flag, rank, name, score.
         engine::RectTransform& flag = Node(scene, "flag", r, {0.0f, 0.5f}, {12.0f, 0.0f}, {44.0f, 30.0f});
         hud.countryIcos.emplace_back(&AddImage(flag.gameObject(), "UI/flag_default"));
-        hud.scoreBarTexts.emplace_back(
-            &Label(scene, "rank", r, {0.0f, 0.5f}, {66.0f, 0.0f}, {kRowWidth - 76.0f, kRowHeight}, 34.0f,
-                   engine::TextAnchor::MiddleLeft));
-        hud.barNameTexts.emplace_back(&Label(scene, "name", r, {0.0f, 0.5f}, {104.0f, 0.0f}, {190.0f, kRowHeight},
-                                             32.0f, engine::TextAnchor::MiddleLeft));
+        hud.scoreBarTexts.emplace_back(&Label(scene, "rank", r, {0.0f, 0.5f}, {66.0f, 0.0f},
+                                              {kRowWidth - 76.0f, kRowHeight}, 34.0f,
+                                              engine::TextAnchor::MiddleLeft));
+        hud.barNameTexts.emplace_back(&Label(scene, "name", r, {0.0f, 0.5f}, {104.0f, 0.0f},
+                                             {190.0f, kRowHeight}, 32.0f, engine::TextAnchor::MiddleLeft));
         hud.scoreBarScoreText.emplace_back(&Label(scene, "score", r, {1.0f, 0.5f}, {-14.0f, 0.0f},
-                                                  {90.0f, kRowHeight}, 32.0f, engine::TextAnchor::MiddleRight));
+                                                  {90.0f, kRowHeight}, 32.0f,
+                                                  engine::TextAnchor::MiddleRight));
     }
 }
 
 void BuildTopCentre(engine::Scene& scene, engine::GameObject& root, InGameUIManager& hud) {
-    engine::RectTransform& time = Node(scene, "timePanel", root, {0.5f, 1.0f}, {0.0f, -28.0f}, {240.0f, 96.0f});
+    engine::RectTransform& time =
+        Node(scene, "timePanel", root, {0.5f, 1.0f}, {0.0f, -28.0f}, {240.0f, 96.0f});
     AddImage(time.gameObject(), "UI/pill", kDark);
     hud.timePanel = &time.gameObject();
     engine::RectTransform& clockFace = Fill(scene, "txtTime", time.gameObject());
@@ -77,14 +79,16 @@ void BuildTopCentre(engine::Scene& scene, engine::GameObject& root, InGameUIMana
 
     engine::RectTransform& score = Node(scene, "score", root, {0.5f, 1.0f}, {0.0f, -134.0f}, {240.0f, 64.0f});
     AddImage(score.gameObject(), "UI/pill", engine::Color{0.05f, 0.07f, 0.11f, 0.5f});
-    engine::RectTransform& star = Node(scene, "icon", score.gameObject(), {0.0f, 0.5f}, {14.0f, 0.0f}, {44.0f, 44.0f});
+    engine::RectTransform& star =
+        Node(scene, "icon", score.gameObject(), {0.0f, 0.5f}, {14.0f, 0.0f}, {44.0f, 44.0f});
     AddImage(star.gameObject(), "UI/score_icon");
-    engine::RectTransform& number = Node(scene, "scoreText", score.gameObject(), {0.0f, 0.5f}, {66.0f, 0.0f},
-                                         {160.0f, 64.0f});
+    engine::RectTransform& number =
+        Node(scene, "scoreText", score.gameObject(), {0.0f, 0.5f}, {66.0f, 0.0f}, {160.0f, 64.0f});
     hud.scoreText = &AddText(number.gameObject(), "0", 42.0f, engine::TextAnchor::MiddleLeft);
 
     // Teams: the two sides' shares of the summed score, own side from the left.
-    engine::RectTransform& bar = Node(scene, "TeamScoreBar", root, {0.5f, 1.0f}, {0.0f, -40.0f}, {520.0f, 64.0f});
+    engine::RectTransform& bar =
+        Node(scene, "TeamScoreBar", root, {0.5f, 1.0f}, {0.0f, -40.0f}, {520.0f, 64.0f});
     hud.teamBar = &bar.gameObject();
     hud.t2 = &AddImage(bar.gameObject(), "UI/row", engine::Color{0.86f, 0.28f, 0.28f, 1.0f});
     engine::RectTransform& area = Fill(scene, "fillArea", bar.gameObject());
@@ -95,8 +99,8 @@ void BuildTopCentre(engine::Scene& scene, engine::GameObject& root, InGameUIMana
     slider.fillRect = &fill;
     slider.SetValueWithoutNotify(0.5f);
     hud.TeamScoreBar = &slider;
-    hud.txtT1Score = &Label(scene, "txtT1Score", bar.gameObject(), {0.0f, 0.5f}, {20.0f, 0.0f}, {200.0f, 64.0f},
-                            40.0f, engine::TextAnchor::MiddleLeft);
+    hud.txtT1Score = &Label(scene, "txtT1Score", bar.gameObject(), {0.0f, 0.5f}, {20.0f, 0.0f},
+                            {200.0f, 64.0f}, 40.0f, engine::TextAnchor::MiddleLeft);
     hud.txtT2Score = &Label(scene, "txtT2Score", bar.gameObject(), {1.0f, 0.5f}, {-20.0f, 0.0f},
                             {200.0f, 64.0f}, 40.0f, engine::TextAnchor::MiddleRight);
     bar.gameObject().SetActive(false);
@@ -109,11 +113,12 @@ void BuildTopCentre(engine::Scene& scene, engine::GameObject& root, InGameUIMana
     notice.gameObject().SetActive(false);
 }
 
-engine::RectTransform& RoundButton(engine::Scene& scene, engine::GameObject& root, const char* name, float size,
-                                   engine::Button*& button) {
+engine::RectTransform& RoundButton(engine::Scene& scene, engine::GameObject& root, const char* name,
+                                   float size, engine::Button*& button) {
     engine::RectTransform& node = Node(scene, name, root, {1.0f, 0.0f}, {0.0f, 0.0f}, {size, size});
     node.pivot = {0.5f, 0.5f};
-    engine::Image& face = AddImage(node.gameObject(), "UI/btn_round", engine::Color{0.08f, 0.11f, 0.18f, 0.62f});
+    engine::Image& face =
+        AddImage(node.gameObject(), "UI/btn_round", engine::Color{0.08f, 0.11f, 0.18f, 0.62f});
     face.raycastTarget = true;
     button = &node.gameObject().AddComponent<engine::Button>();
     return node;
@@ -122,8 +127,8 @@ engine::RectTransform& RoundButton(engine::Scene& scene, engine::GameObject& roo
 void BuildControls(engine::Scene& scene, engine::GameObject& root, InGameUIManager& hud) {
     engine::Button* fire = nullptr;
     engine::RectTransform& fireNode = RoundButton(scene, root, "btnFire", 250.0f, fire);
-    engine::RectTransform& fireIcon = Node(scene, "fakeFixedImg", fireNode.gameObject(), {0.5f, 0.5f}, {0, 0},
-                                           {150.0f, 150.0f});
+    engine::RectTransform& fireIcon =
+        Node(scene, "fakeFixedImg", fireNode.gameObject(), {0.5f, 0.5f}, {0, 0}, {150.0f, 150.0f});
     hud.fakeFixedImg = &AddImage(fireIcon.gameObject(), hud.settings().activeSkillIcos.empty()
                                                             ? "UI/icon_knife"
                                                             : hud.settings().activeSkillIcos.front());
@@ -132,15 +137,15 @@ void BuildControls(engine::Scene& scene, engine::GameObject& root, InGameUIManag
 
     engine::Button* speed = nullptr;
     engine::RectTransform& speedNode = RoundButton(scene, root, "btnSpeedRight", 170.0f, speed);
-    engine::RectTransform& fill = Node(scene, "speedCDfill", speedNode.gameObject(), {0.5f, 0.5f}, {0, 0},
-                                       {170.0f, 170.0f});
+    engine::RectTransform& fill =
+        Node(scene, "speedCDfill", speedNode.gameObject(), {0.5f, 0.5f}, {0, 0}, {170.0f, 170.0f});
     engine::Image& ring = AddImage(fill.gameObject(), "UI/btn_ring", kGold);
     ring.type = engine::Image::Type::Filled;
     ring.fillMethod = engine::Image::FillMethod::Radial360;
     ring.fillOrigin = 2;
     hud.speedCDfill = &ring;
-    engine::RectTransform& speedIcon = Node(scene, "icon", speedNode.gameObject(), {0.5f, 0.5f}, {0, 0},
-                                            {100.0f, 100.0f});
+    engine::RectTransform& speedIcon =
+        Node(scene, "icon", speedNode.gameObject(), {0.5f, 0.5f}, {0, 0}, {100.0f, 100.0f});
     AddImage(speedIcon.gameObject(), "UI/icon_speed");
     hud.btnSpeedRight = &speedNode;
     OnClick(*speed, hud, [](InGameUIManager& h) { h.ClickAddSpeedButton(); });
@@ -148,10 +153,11 @@ void BuildControls(engine::Scene& scene, engine::GameObject& root, InGameUIManag
     engine::RectTransform& skill = Node(scene, "skillIco", root, {1.0f, 0.0f}, {0, 0}, {130.0f, 130.0f});
     skill.pivot = {0.5f, 0.5f};
     AddImage(skill.gameObject(), "UI/btn_round", kDark);
-    engine::RectTransform& icon = Node(scene, "icon", skill.gameObject(), {0.5f, 0.5f}, {0, 0}, {96.0f, 96.0f});
+    engine::RectTransform& icon =
+        Node(scene, "icon", skill.gameObject(), {0.5f, 0.5f}, {0, 0}, {96.0f, 96.0f});
     hud.skillIco = &AddImage(icon.gameObject(), "");
-    engine::RectTransform& cd = Node(scene, "skillCdFill", skill.gameObject(), {0.5f, 0.5f}, {0, 0},
-                                     {130.0f, 130.0f});
+    engine::RectTransform& cd =
+        Node(scene, "skillCdFill", skill.gameObject(), {0.5f, 0.5f}, {0, 0}, {130.0f, 130.0f});
     engine::Image& shade = AddImage(cd.gameObject(), "UI/btn_round", engine::Color{0.0f, 0.0f, 0.0f, 0.55f});
     shade.type = engine::Image::Type::Filled;
     shade.fillMethod = engine::Image::FillMethod::Radial360;
@@ -182,8 +188,10 @@ engine::Text& Column(engine::Scene& scene, engine::GameObject& row, const char* 
     return Label(scene, name, row, {0.0f, 0.5f}, {x, 0.0f}, {width, 100.0f}, size, alignment);
 }
 
-ItemForRankPanel& BuildRankRow(engine::Scene& scene, engine::GameObject& parent, float y, const HudSettings& s) {
-    engine::RectTransform& row = Node(scene, "ItemForRankPanel", parent, {0.5f, 1.0f}, {0.0f, y}, {900.0f, 112.0f});
+ItemForRankPanel& BuildRankRow(engine::Scene& scene, engine::GameObject& parent, float y,
+                               const HudSettings& s) {
+    engine::RectTransform& row =
+        Node(scene, "ItemForRankPanel", parent, {0.5f, 1.0f}, {0.0f, y}, {900.0f, 112.0f});
     engine::GameObject& r = row.gameObject();
     AddImage(r, "UI/row", engine::Color{1.0f, 1.0f, 1.0f, 0.08f});
     auto& item = r.AddComponent<ItemForRankPanel>();
@@ -207,10 +215,11 @@ ItemForRankPanel& BuildRankRow(engine::Scene& scene, engine::GameObject& parent,
 
 void BuildRankingList(engine::Scene& scene, engine::GameObject& panelRoot, SuccessPanelCtrl& ctrl,
                       const HudSettings& s, engine::Button*& exit) {
-    AddImage(panelRoot, "UI/panel");
+    AddImage(panelRoot, "UI/panel_tall");
     Label(scene, "title", panelRoot, {0.5f, 1.0f}, {0.0f, -50.0f}, {900.0f, 110.0f}, 84.0f).text =
         Tr("Match Results");
-    engine::RectTransform& head = Node(scene, "header", panelRoot, {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 60.0f});
+    engine::RectTransform& head =
+        Node(scene, "header", panelRoot, {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 60.0f});
     const engine::Color dim{1.0f, 1.0f, 1.0f, 0.6f};
     const auto heading = [&](const char* key, float x, float w) {
         engine::Text& t = Label(scene, key, head.gameObject(), {0.0f, 0.5f}, {x, 0.0f}, {w, 60.0f}, 32.0f);
@@ -222,28 +231,37 @@ void BuildRankingList(engine::Scene& scene, engine::GameObject& panelRoot, Succe
     heading("Score", 510.0f, 130.0f);
     heading("Kills", 640.0f, 100.0f);
     heading("Coins", 752.0f, 140.0f);
-    engine::RectTransform& root = Node(scene, "Root", panelRoot, {0.5f, 1.0f}, {0.0f, -240.0f}, {900.0f, 1000.0f});
+    engine::RectTransform& root =
+        Node(scene, "Root", panelRoot, {0.5f, 1.0f}, {0.0f, -240.0f}, {900.0f, 1000.0f});
     ctrl.Root = &root.gameObject();
     for (int i = 0; i < s.rankRowCount; ++i)
         BuildRankRow(scene, root.gameObject(), -static_cast<float>(i) * 122.0f, s);
-    exit = &TextButton(scene, "exit", panelRoot, {0.0f, -640.0f}, {440.0f, 140.0f}, Tr("Continue"), kGold, kInk);
+    exit =
+        &TextButton(scene, "exit", panelRoot, {0.0f, -640.0f}, {440.0f, 140.0f}, Tr("Continue"), kGold, kInk);
 }
 
-void BuildWinnerCard(engine::Scene& scene, engine::GameObject& card, SuccessPanelCtrl& ctrl, engine::Button*& next) {
-    AddImage(card, "UI/panel");
+void BuildWinnerCard(engine::Scene& scene, engine::GameObject& card, SuccessPanelCtrl& ctrl,
+                     engine::Button*& next) {
+    AddImage(card, "UI/panel_tall");
     Label(scene, "title", card, {0.5f, 1.0f}, {0.0f, -60.0f}, {820.0f, 120.0f}, 96.0f).text = Tr("You Win!");
-    engine::RectTransform& trophy = Node(scene, "trophy", card, {0.5f, 1.0f}, {0.0f, -200.0f}, {300.0f, 300.0f});
+    engine::RectTransform& trophy =
+        Node(scene, "trophy", card, {0.5f, 1.0f}, {0.0f, -200.0f}, {300.0f, 300.0f});
     AddImage(trophy.gameObject(), "UI/trophy");
-    ctrl.txtSuperScore = &Label(scene, "txtSuperScore", card, {0.5f, 1.0f}, {0.0f, -520.0f}, {820.0f, 140.0f}, 120.0f);
-    engine::Text& best = Label(scene, "txtSuperBestScore", card, {0.5f, 1.0f}, {0.0f, -660.0f}, {820.0f, 70.0f}, 48.0f);
+    ctrl.txtSuperScore =
+        &Label(scene, "txtSuperScore", card, {0.5f, 1.0f}, {0.0f, -520.0f}, {820.0f, 140.0f}, 120.0f);
+    engine::Text& best =
+        Label(scene, "txtSuperBestScore", card, {0.5f, 1.0f}, {0.0f, -660.0f}, {820.0f, 70.0f}, 48.0f);
     best.color = engine::Color{1.0f, 1.0f, 1.0f, 0.75f};
     ctrl.txtSuperBestScore = &best;
-    engine::RectTransform& coins = Node(scene, "coins", card, {0.5f, 1.0f}, {0.0f, -750.0f}, {360.0f, 100.0f});
-    engine::RectTransform& coin = Node(scene, "coin", coins.gameObject(), {0.0f, 0.5f}, {20.0f, 0.0f}, {84.0f, 84.0f});
+    engine::RectTransform& coins =
+        Node(scene, "coins", card, {0.5f, 1.0f}, {0.0f, -750.0f}, {360.0f, 100.0f});
+    engine::RectTransform& coin =
+        Node(scene, "coin", coins.gameObject(), {0.0f, 0.5f}, {20.0f, 0.0f}, {84.0f, 84.0f});
     AddImage(coin.gameObject(), "UI/coin");
     engine::RectTransform& coinText =
         Node(scene, "txtSuperCoin", coins.gameObject(), {0.0f, 0.5f}, {120.0f, 0.0f}, {240.0f, 100.0f});
-    engine::Text& coinLabel = AddText(coinText.gameObject(), "", 64.0f, engine::TextAnchor::MiddleLeft, kGold);
+    engine::Text& coinLabel =
+        AddText(coinText.gameObject(), "", 64.0f, engine::TextAnchor::MiddleLeft, kGold);
     ctrl.txtSuperCoin = &coinLabel;
     next = &TextButton(scene, "next", card, {0.0f, -420.0f}, {440.0f, 140.0f}, Tr("Next"), kGold, kInk);
 }
@@ -302,14 +320,16 @@ PlayerStatisticPanel& BuildStatistics(engine::Scene& scene, GameContext& context
     AddImage(c, "UI/panel");
     Label(scene, "title", c, {0.5f, 1.0f}, {0.0f, -50.0f}, {820.0f, 110.0f}, 78.0f).text = Tr("Match Over");
     const auto line = [&](const char* name, float y) {
-        return &Label(scene, name, c, {0.0f, 1.0f}, {80.0f, y}, {720.0f, 80.0f}, 48.0f, engine::TextAnchor::MiddleLeft);
+        return &Label(scene, name, c, {0.0f, 1.0f}, {80.0f, y}, {720.0f, 80.0f}, 48.0f,
+                      engine::TextAnchor::MiddleLeft);
     };
     panel.txtScore = line("txtScore", -190.0f);
     panel.txtKills = line("txtKills", -280.0f);
     panel.txtTime = line("txtTime", -370.0f);
     panel.txtMurderer = line("txtMurderer", -460.0f);
     panel.txtCoins = line("txtCoins", -550.0f);
-    engine::Button& exit = TextButton(scene, "exit", c, {0.0f, -320.0f}, {440.0f, 140.0f}, Tr("Continue"), kGold, kInk);
+    engine::Button& exit =
+        TextButton(scene, "exit", c, {0.0f, -320.0f}, {440.0f, 140.0f}, Tr("Continue"), kGold, kInk);
     const engine::WeakRef<PlayerStatisticPanel> self = &panel;
     exit.onClick.Subscribe(panel, [self] {
         if (PlayerStatisticPanel* p = self.Get())

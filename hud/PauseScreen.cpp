@@ -23,9 +23,10 @@ namespace {
 constexpr int kPauseCanvasOrder = 50;
 constexpr const char* kGameTimesKey = "CUR_GAME_TIMES";
 
-void BuildPanel(engine::Scene& scene, engine::GameObject& panel, engine::Button*& leave, engine::Button*& stay) {
+void BuildPanel(engine::Scene& scene, engine::GameObject& panel, engine::Button*& leave,
+                engine::Button*& stay) {
     using namespace HudWidgets;
-    AddImage(panel, "UI/panel");
+    AddImage(panel, "UI/panel_wide");
     Label(scene, "title", panel, {0.5f, 1.0f}, {0.0f, -70.0f}, {800.0f, 110.0f}, 78.0f).text =
         Tr("Leave the match?");
     Label(scene, "body", panel, {0.5f, 1.0f}, {0.0f, -210.0f}, {760.0f, 70.0f}, 42.0f).text =

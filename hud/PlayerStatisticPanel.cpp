@@ -28,10 +28,11 @@ void PlayerStatisticPanel::Show(const MatchLeftEvent& e) {
     if (engine::Text* t = txtKills.Get())
         t->text = engine::Format(Tr("Total Kills : {0}"), e.kills);
     if (engine::Text* t = txtTime.Get())
-        t->text = engine::Format(Tr("Time Alive : {0}:{1}:{2}"), TwoDigits(alive / 3600), TwoDigits(alive / 60 % 60),
-                                 TwoDigits(alive % 60));
+        t->text = engine::Format(Tr("Time Alive : {0}:{1}:{2}"), TwoDigits(alive / 3600),
+                                 TwoDigits(alive / 60 % 60), TwoDigits(alive % 60));
     if (engine::Text* t = txtMurderer.Get())
-        t->text = engine::Format(Tr("Murderer : {0}"), e.murdererName.empty() ? std::string("-") : e.murdererName);
+        t->text =
+            engine::Format(Tr("Murderer : {0}"), e.murdererName.empty() ? std::string("-") : e.murdererName);
     // Only a completed match pays; a leave earns nothing, and the panel says so rather than promise.
     if (engine::Text* t = txtCoins.Get())
         t->text = engine::Format(Tr("Earned Coin : {0}"), 0);

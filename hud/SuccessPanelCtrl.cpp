@@ -51,7 +51,11 @@ void SuccessPanelCtrl::PopIn(engine::GameObject& node) {
     scene().tweens().CancelAll(node);
     node.transform().SetLocalScale(glm::vec3(kPopFrom));
     // The results come up over a stopped game too (real time).
-    scene().tweens().Scale(node, glm::vec3(1.0f), kPopSeconds).SetEase(engine::Ease::InCubic).SetIgnoreTimeScale();
+    scene()
+        .tweens()
+        .Scale(node, glm::vec3(1.0f), kPopSeconds)
+        .SetEase(engine::Ease::InCubic)
+        .SetIgnoreTimeScale();
 }
 
 void SuccessPanelCtrl::ShowSuperSettlementPanel() {
