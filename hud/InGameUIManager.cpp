@@ -364,8 +364,10 @@ void InGameUIManager::RecordBattleTime(int minute, int second) {
 void InGameUIManager::CheckScoreText() {
     GameManager* gm = GameManager::instance();
     const PlayerController* human = gm ? gm->Human() : nullptr;
-    if (engine::Text* t = scoreText.Get(); t && human)
-        t->text = std::to_string(human->currentScore());
+    if (engine::Text* t = scoreText.Get(); t && human && shownScore_ != human->currentScore()) {
+        shownScore_ = human->currentScore();
+        t->text = std::to_string(shownScore_);
+    }
 }
 
 void InGameUIManager::SetMapSize() {
@@ -386,6 +388,8 @@ void InGameUIManager::Update() {
         }
     }
     damaged = false;
+    // Not every change of the score is announced (a respawn halves it quietly): read it each frame.
+    CheckScoreText();
     if (clock_.running()) {
         const BattleClock::Tick tick = clock_.Update(engine::Time::TimeSinceStart());
         if (engine::Text* t = txtTime.Get())

@@ -137,6 +137,7 @@ class InGameUIManager : public engine::Component, public ISpeedButton, public IS
     BattleClock clock_;
     bool restTaken_ = false;
     bool tagEnding_ = false;
+    int shownScore_ = -1;
     engine::RoutineHandle noticeRoutine_;
     std::string killFormat_ = "Killed : {0}", tagWinFormat_ = "{0} Has Won The Game !",
                 rowFormat_ = "{0}: {1} {2}", tagRowFormat_ = "{0} - {1} Player";

@@ -27,12 +27,19 @@ namespace {
 constexpr int kHudOrder = 20;
 constexpr int kResultsOrder = 40;
 constexpr int kStatisticsOrder = 45;
-constexpr float kRowWidth = 380.0f;
+constexpr float kRowWidth = 400.0f;
 constexpr float kRowHeight = 54.0f;
 constexpr float kRowGap = 6.0f;
 const engine::Color kDark{0.05f, 0.07f, 0.11f, 0.72f};
 const engine::Color kGold{0.98f, 0.78f, 0.25f, 1.0f};
 const engine::Color kInk{0.12f, 0.08f, 0.02f, 1.0f};
+
+// Fitting the whole 1920-unit-tall reference into a landscape window would make the controls tiny;
+// blending width and height keeps them a comfortable size there and changes nothing in portrait.
+void ReadableInLandscape(engine::Canvas& canvas) {
+    canvas.scaleMode = engine::Canvas::ScaleMode::MatchWidthOrHeight;
+    canvas.matchWidthOrHeight = 0.5f;
+}
 
 template <class F>
 void OnClick(engine::Button& button, InGameUIManager& hud, F&& call) {
@@ -62,22 +69,22 @@ void BuildScoreBoard(engine::Scene& scene, engine::GameObject& root, InGameUIMan
                                               {kRowWidth - 76.0f, kRowHeight}, 34.0f,
                                               engine::TextAnchor::MiddleLeft));
         hud.barNameTexts.emplace_back(&Label(scene, "name", r, {0.0f, 0.5f}, {104.0f, 0.0f},
-                                             {190.0f, kRowHeight}, 32.0f, engine::TextAnchor::MiddleLeft));
+                                             {210.0f, kRowHeight}, 30.0f, engine::TextAnchor::MiddleLeft));
         hud.scoreBarScoreText.emplace_back(&Label(scene, "score", r, {1.0f, 0.5f}, {-14.0f, 0.0f},
-                                                  {90.0f, kRowHeight}, 32.0f,
+                                                  {76.0f, kRowHeight}, 30.0f,
                                                   engine::TextAnchor::MiddleRight));
     }
 }
 
 void BuildTopCentre(engine::Scene& scene, engine::GameObject& root, InGameUIManager& hud) {
     engine::RectTransform& time =
-        Node(scene, "timePanel", root, {0.5f, 1.0f}, {0.0f, -28.0f}, {240.0f, 96.0f});
+        Node(scene, "timePanel", root, {0.5f, 1.0f}, {0.0f, -28.0f}, {230.0f, 96.0f});
     AddImage(time.gameObject(), "UI/pill", kDark);
     hud.timePanel = &time.gameObject();
     engine::RectTransform& clockFace = Fill(scene, "txtTime", time.gameObject());
     hud.txtTime = &AddText(clockFace.gameObject(), "02:30", 62.0f);
 
-    engine::RectTransform& score = Node(scene, "score", root, {0.5f, 1.0f}, {0.0f, -134.0f}, {240.0f, 64.0f});
+    engine::RectTransform& score = Node(scene, "score", root, {0.5f, 1.0f}, {0.0f, -134.0f}, {230.0f, 64.0f});
     AddImage(score.gameObject(), "UI/pill", engine::Color{0.05f, 0.07f, 0.11f, 0.5f});
     engine::RectTransform& star =
         Node(scene, "icon", score.gameObject(), {0.0f, 0.5f}, {14.0f, 0.0f}, {44.0f, 44.0f});
@@ -88,7 +95,7 @@ void BuildTopCentre(engine::Scene& scene, engine::GameObject& root, InGameUIMana
 
     // Teams: the two sides' shares of the summed score, own side from the left.
     engine::RectTransform& bar =
-        Node(scene, "TeamScoreBar", root, {0.5f, 1.0f}, {0.0f, -40.0f}, {520.0f, 64.0f});
+        Node(scene, "TeamScoreBar", root, {0.5f, 1.0f}, {0.0f, -40.0f}, {230.0f, 64.0f});
     hud.teamBar = &bar.gameObject();
     hud.t2 = &AddImage(bar.gameObject(), "UI/row", engine::Color{0.86f, 0.28f, 0.28f, 1.0f});
     engine::RectTransform& area = Fill(scene, "fillArea", bar.gameObject());
@@ -99,14 +106,15 @@ void BuildTopCentre(engine::Scene& scene, engine::GameObject& root, InGameUIMana
     slider.fillRect = &fill;
     slider.SetValueWithoutNotify(0.5f);
     hud.TeamScoreBar = &slider;
-    hud.txtT1Score = &Label(scene, "txtT1Score", bar.gameObject(), {0.0f, 0.5f}, {20.0f, 0.0f},
-                            {200.0f, 64.0f}, 40.0f, engine::TextAnchor::MiddleLeft);
-    hud.txtT2Score = &Label(scene, "txtT2Score", bar.gameObject(), {1.0f, 0.5f}, {-20.0f, 0.0f},
-                            {200.0f, 64.0f}, 40.0f, engine::TextAnchor::MiddleRight);
+    hud.txtT1Score = &Label(scene, "txtT1Score", bar.gameObject(), {0.0f, 0.5f}, {16.0f, 0.0f},
+                            {120.0f, 64.0f}, 38.0f, engine::TextAnchor::MiddleLeft);
+    hud.txtT2Score = &Label(scene, "txtT2Score", bar.gameObject(), {1.0f, 0.5f}, {-16.0f, 0.0f},
+                            {120.0f, 64.0f}, 38.0f, engine::TextAnchor::MiddleRight);
     bar.gameObject().SetActive(false);
 
+    // Below the board in portrait, high over the arena in landscape.
     engine::RectTransform& notice =
-        Node(scene, "customNotification", root, {0.5f, 1.0f}, {0.0f, -250.0f}, {760.0f, 96.0f});
+        Node(scene, "customNotification", root, {0.5f, 0.7f}, {0.0f, 0.0f}, {700.0f, 96.0f});
     hud.customNotification = &AddImage(notice.gameObject(), "UI/pill", kDark);
     engine::RectTransform& noticeText = Fill(scene, "text", notice.gameObject());
     hud.customNotificationText = &AddText(noticeText.gameObject(), "", 46.0f);
@@ -311,6 +319,7 @@ SuccessPanelCtrl& BuildResults(engine::Scene& scene, GameContext& context, InGam
 
 PlayerStatisticPanel& BuildStatistics(engine::Scene& scene, GameContext& context) {
     engine::Canvas& canvas = engine::Canvas::Create(scene, "PlayerStatisticPanel", kStatisticsOrder);
+    ReadableInLandscape(canvas);
     engine::GameObject& root = canvas.gameObject();
     AddImage(Fill(scene, "blackPanel", root).gameObject(), "", engine::Color{0.02f, 0.04f, 0.08f, 0.7f})
         .raycastTarget = true;
@@ -351,6 +360,7 @@ engine::SpriteRenderer& BuildArenaFloor(engine::Scene& scene) {
 
 InGameUIManager& InGameUIManager::Build(engine::Scene& scene, GameContext& context) {
     engine::Canvas& canvas = engine::Canvas::Create(scene, "InGameUI", kHudOrder);
+    ReadableInLandscape(canvas);
     engine::GameObject& host = canvas.gameObject();
     auto& hud = host.AddComponent<InGameUIManager>(context, HudSettings::Load());
     engine::RectTransform& root = Fill(scene, "hud", host);

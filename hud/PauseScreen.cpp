@@ -30,13 +30,13 @@ void BuildPanel(engine::Scene& scene, engine::GameObject& panel, engine::Button*
     Label(scene, "title", panel, {0.5f, 1.0f}, {0.0f, -70.0f}, {800.0f, 110.0f}, 78.0f).text =
         Tr("Leave the match?");
     Label(scene, "body", panel, {0.5f, 1.0f}, {0.0f, -210.0f}, {760.0f, 70.0f}, 42.0f).text =
-        Tr("Your score still counts toward your best.");
+        Tr("Your score counts toward your best.");
     engine::Text& hint = Label(scene, "hint", panel, {0.5f, 0.0f}, {0.0f, 40.0f}, {760.0f, 50.0f}, 34.0f);
     hint.text = Tr("Esc: keep playing");
     hint.color = engine::Color{1.0f, 1.0f, 1.0f, 0.6f};
-    leave = &TextButton(scene, "leave", panel, {-200.0f, -120.0f}, {360.0f, 130.0f}, Tr("Leave"),
+    leave = &TextButton(scene, "leave", panel, {-215.0f, -120.0f}, {400.0f, 130.0f}, Tr("Leave"),
                         engine::Color{0.93f, 0.36f, 0.32f, 1.0f}, engine::Color{1, 1, 1, 1});
-    stay = &TextButton(scene, "stay", panel, {200.0f, -120.0f}, {360.0f, 130.0f}, Tr("Keep playing"),
+    stay = &TextButton(scene, "stay", panel, {215.0f, -120.0f}, {400.0f, 130.0f}, Tr("Keep playing"),
                        engine::Color{0.98f, 0.78f, 0.25f, 1.0f}, engine::Color{0.12f, 0.08f, 0.02f, 1.0f});
 }
 
@@ -46,11 +46,14 @@ PauseScreen& PauseScreen::Build(engine::Scene& scene, GameContext& context) {
     using namespace HudWidgets;
     const HudSettings settings = HudSettings::Load();
     engine::Canvas& canvas = engine::Canvas::Create(scene, "PauseScreen", kPauseCanvasOrder);
+    // Sized like the interface under it (width and height blended), readable in a landscape window.
+    canvas.scaleMode = engine::Canvas::ScaleMode::MatchWidthOrHeight;
+    canvas.matchWidthOrHeight = 0.5f;
     engine::GameObject& root = canvas.gameObject();
     engine::RectTransform& dim = Fill(scene, "blackPanel", root);
     AddImage(dim.gameObject(), "", engine::Color{0.02f, 0.04f, 0.08f, 0.62f}).raycastTarget = true;
     engine::RectTransform& panel =
-        Node(scene, "exitPanel", root, {0.5f, 0.5f}, {0.0f, settings.panelHiddenY}, {880.0f, 620.0f});
+        Node(scene, "exitPanel", root, {0.5f, 0.5f}, {0.0f, settings.panelHiddenY}, {960.0f, 640.0f});
     panel.pivot = {0.5f, 0.5f};
     engine::Button* leave = nullptr;
     engine::Button* stay = nullptr;

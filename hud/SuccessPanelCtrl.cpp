@@ -69,7 +69,8 @@ void SuccessPanelCtrl::ShowSuperSettlementPanel() {
     if (engine::Text* t = txtSuperScore.Get())
         t->text = std::to_string(winner.currentScore());
     if (engine::Text* t = txtSuperBestScore.Get())
-        t->text = engine::Format(engine::Localization::Translate("Best", "Best : {0}"), winner.maxScore);
+        t->text = engine::Format(engine::Localization::Translate("Best", "Best : {0}"),
+                                 std::max(winner.maxScore, winner.currentScore()));
     if (engine::Text* t = txtSuperCoin.Get())
         t->text = "X" + std::to_string(winner.GetCoins);
 }
