@@ -324,3 +324,24 @@ TEST_F(HudTest, TheShippedInterfaceLoadsItsArtAndItsButtonsReachTheHuman) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HudTest, TheControlSideSettingMirrorsTheButtonsAcrossTheScreen) {
+    for (int side : {1, 0}) {
+        SCOPED_TRACE(side);
+        engine::PlayerPrefs::SetInt(InGameUIManager::kOptPosKey, side);
+        StartMatch(GM::GameMode::FFA);
+        const HudSettings& s = Hud().settings();
+        for (auto [control, rest] : {std::pair{Hud().btnFire.Get(), s.fireButtonPos},
+                                     std::pair{Hud().btnSpeedRight.Get(), s.speedButtonPos},
+                                     std::pair{Hud().skillIcoNode.Get(), s.skillIconPos}}) {
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->anchorMin.x, side == 1 ? 1.0f : 0.0f);
+            EXPECT_EQ(control->anchoredPosition(), glm::vec2(side == 1 ? rest.x : -rest.x, rest.y));
+        }
+        ClearScene();
+    }
+}
+
+}  // namespace
