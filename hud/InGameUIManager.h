@@ -126,6 +126,8 @@ class InGameUIManager : public engine::Component, public ISpeedButton, public IS
     void ShowRow(std::size_t row, bool shown);
     engine::Color TeamColor(const PlayerController& p) const;
     engine::Color TagBoardColor(PlayerController::TagModeColor color) const;
+    /// The colour's localised name ("BLUE", ...).
+    static std::string TagColorName(PlayerController::TagModeColor color);
     void PlaceControl(engine::RectTransform* control, glm::vec2 rest, bool right);
     void Pulse(engine::RectTransform* control);
     engine::Routine NoticeRoutine(NotificationType type);

@@ -412,8 +412,4 @@ void InGameUIManager::Listen() {
         ShowCustomNotification(NotificationType::KillNotification, e.victim.name,
                                PlayerController::TagModeColor::Blue);
     });
-    events.leaveFinished.Subscribe(*this, [this] {
-        if (engine::Button* b = pauseButton.Get())
-            b->interactable = true;
-    });
 }
