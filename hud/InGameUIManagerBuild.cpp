@@ -243,7 +243,7 @@ void BuildRankingList(engine::Scene& scene, engine::GameObject& panelRoot, Succe
         Node(scene, "Root", panelRoot, {0.5f, 1.0f}, {0.0f, -240.0f}, {900.0f, 1000.0f});
     ctrl.Root = &root.gameObject();
     for (int i = 0; i < s.rankRowCount; ++i)
-        BuildRankRow(scene, root.gameObject(), -static_cast<float>(i) * 122.0f, s);
+        BuildRankRow(scene, root.gameObject(), -static_cast<float>(i) * ctrl.rowPitch, s);
     exit =
         &TextButton(scene, "exit", panelRoot, {0.0f, -640.0f}, {440.0f, 140.0f}, Tr("Continue"), kGold, kInk);
 }
@@ -282,7 +282,7 @@ SuccessPanelCtrl& BuildResults(engine::Scene& scene, GameContext& context, InGam
         .raycastTarget = true;
     auto& ctrl = root.AddComponent<SuccessPanelCtrl>(context);
     ctrl.successSound = s.successSound;
-    const float listHeight = 360.0f + static_cast<float>(s.rankRowCount) * 122.0f + 200.0f;
+    const float listHeight = ctrl.listChrome + static_cast<float>(s.rankRowCount) * ctrl.rowPitch;
     engine::RectTransform& list = Node(scene, "panelRoot", root, {0.5f, 0.5f}, {0, 0}, {960.0f, listHeight});
     engine::Button* exit = nullptr;
     BuildRankingList(scene, list.gameObject(), ctrl, s, exit);

@@ -7,6 +7,7 @@
 #include "engine/core/Tween.h"
 #include "engine/locale/Format.h"
 #include "engine/locale/Localization.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenStack.h"
 #include "engine/ui/Text.h"
 #include "hud/ItemForRankPanel.h"
@@ -92,9 +93,14 @@ const std::vector<engine::WeakRef<ItemForRankPanel>>& SuccessPanelCtrl::GetItems
 }
 
 void SuccessPanelCtrl::showSettlementPanel() {
-    if (engine::GameObject* list = panelRoot.Get())
-        PopIn(*list);
     const auto& rows = GetItems();
+    if (engine::GameObject* list = panelRoot.Get()) {
+        if (auto* rt = list->GetComponent<engine::RectTransform>()) {
+            const std::size_t shown = std::min(rows.size(), list_.size());
+            rt->sizeDelta.y = listChrome + static_cast<float>(shown) * rowPitch;
+        }
+        PopIn(*list);
+    }
     bool humanShown = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ItemForRankPanel* row = rows[i].Get();

@@ -30,6 +30,9 @@ class SuccessPanelCtrl : public engine::Component, public engine::Screen {
     engine::WeakRef<engine::Text> txtSuperScore, txtSuperBestScore, txtSuperCoin;
     std::vector<engine::WeakRef<ItemForRankPanel>> items;
     std::string successSound = "Success";
+    /// The list's height besides its rows, and the height per row: it fits the rows it shows.
+    float listChrome = 560.0f;
+    float rowPitch = 122.0f;
     /// The list's exit (the interface returns to the menu).
     std::function<void()> onExit;
 

@@ -345,3 +345,31 @@ TEST_F(HudTest, TheControlSideSettingMirrorsTheButtonsAcrossTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HudTest, TheHumansKillsAndHitsFlashOnScreen) {
+    GM& g = StartMatch(GM::GameMode::FFA);
+    StepSeconds(2.0);  // past the spawn shields
+    PlayerController& victim = *g.Roster()[1];
+    Kill(victim, Human());
+    EXPECT_EQ(Hud().NoticeText(), "Killed : " + victim.name);
+    EXPECT_TRUE(Hud().bloodImage->gameObject().activeSelf());
+    StepSeconds(0.6);
+    EXPECT_FALSE(Hud().bloodImage->gameObject().activeSelf()) << "the blood goes after half a second";
+    StepSeconds(1.6);
+    EXPECT_EQ(Hud().NoticeText(), "") << "the notice goes after two seconds";
+
+    // A bot's kill shows nothing; a hit the human survives flashes red, then fades.
+    Kill(*g.Roster()[2], *g.Roster()[3]);
+    EXPECT_EQ(Hud().NoticeText(), "");
+    Human().isHaveShield = false;
+    Human().TakingDamage(g.Roster()[3], 1);
+    ASSERT_GT(Human().currentHealth(), 0);
+    Step(1);
+    EXPECT_FLOAT_EQ(Hud().damageImage->color.a, Hud().settings().flashDamageColour.a);
+    StepSeconds(1.5);
+    EXPECT_LT(Hud().damageImage->color.a, 0.01f);
+}
+
+}  // namespace
