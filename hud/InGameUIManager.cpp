@@ -77,6 +77,10 @@ void InGameUIManager::Initialize() {
     tagWinFormat_ = engine::Localization::Translate("{0} Has Won The Game !", "{0} Has Won The Game !");
     rowFormat_ = engine::Localization::Translate("{0}: {1} {2}", "{0}: {1} {2}");
     tagRowFormat_ = engine::Localization::Translate("{0} - {1} Player", "{0} - {1} Player");
+    // A notice left over from the last match must not run on into this one (a tag end would end it).
+    if (noticeRoutine_)
+        StopRoutine(noticeRoutine_);
+    noticeRoutine_ = {};
     tagEnding_ = false;
     damaged = false;
     if (engine::Image* d = damageImage.Get())

@@ -192,5 +192,10 @@ bool PauseScreen::OnPointer(const engine::PointerEvent& /*event*/) {
 }
 
 void PauseScreen::OnDestroy() {
-    Resume();
+    // Going with the scene: give the clock back, no slide.
+    if (paused_)
+        engine::Time::SetTimeScale(timeScaleBefore_);
+    paused_ = false;
+    if (context_ && context_->screens)
+        context_->screens->Remove(*this);
 }
