@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/InGameUIManager.h"
 #include "hud/PauseScreen.h"
 #include "match/CameraRig.h"
 #include "match/CharacterTemplates.h"
@@ -194,6 +195,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());
     FxManager::Build(scene, context);
+    InGameUIManager::Build(scene, context);
     Bots::Build(gm);
     if (options.foodField)
         FoodField::Build(scene, gm);

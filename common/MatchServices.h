@@ -1,10 +1,11 @@
 #pragma once
 // MatchServices: what the match asks of features that answer for one thing each (the interface's
-// speed button, the menu's name field, the food field's scores, the country lookup) or carry its
-// fire-and-forget calls out (ads, analytics, game services, haptics). Each is a small interface with
-// a do-nothing default, registered by the feature that answers it, so the match runs on its own and
-// never depends on a feature being there.
+// speed button and skill icons, the menu's name field, the food field's scores, the country lookup) or carry
+// its fire-and-forget calls out (ads, analytics, game services, haptics). Each is a small interface with a
+// do-nothing default, registered by the feature that answers it, so the match runs on its own and never
+// depends on a feature being there.
 
+#include "common/SkillTypes.h"
 #include "engine/core/ServiceSlot.h"
 
 #include <glm/vec3.hpp>
@@ -23,6 +24,20 @@ class ISpeedButton {
     virtual ~ISpeedButton() = default;
     /// The button's cool-down fill, or null when there is none.
     virtual engine::Image* SpeedFill() { return nullptr; }
+};
+
+/// The in-match interface's skill and weather icons.
+class ISkillIcons {
+  public:
+    virtual ~ISkillIcons() = default;
+    /// A passive skill now held for `seconds`: its icon with a countdown fill.
+    virtual void ShowPassiveSkill(PasstiveSkillType /*type*/, float /*seconds*/) {}
+    /// A weather effect now on the player for `seconds`, in the same place.
+    virtual void ShowWeather(EffectType /*type*/, float /*seconds*/) {}
+    /// The passive skill or weather ended before its countdown.
+    virtual void HideSkill() {}
+    /// The active skill the human's next throw carries (None: the plain fire button).
+    virtual void ShowActiveSkill(ActiveSkillType /*type*/) {}
 };
 
 /// The menu's name field.
@@ -64,6 +79,8 @@ class IPlatform {
     virtual ~IPlatform() = default;
     virtual void LevelStart(const std::string& /*level*/) {}
     virtual void LevelFinish(const std::string& /*level*/) {}
+    /// The player gave a match up (the pause panel's leave).
+    virtual void LevelFail(const std::string& /*level*/) {}
     virtual void ReportScore(const std::string& /*leaderboardId*/, int /*score*/) {}
     virtual void Haptic(const std::string& /*kind*/) {}
 };
@@ -85,6 +102,7 @@ class IPauseMenu {
 
 struct MatchServices {
     engine::ServiceSlot<ISpeedButton> speedButton{Defaults().speedButton};
+    engine::ServiceSlot<ISkillIcons> skillIcons{Defaults().skillIcons};
     engine::ServiceSlot<IPlayerName> playerName{Defaults().playerName};
     engine::ServiceSlot<IFoodScores> foodScores{Defaults().foodScores};
     engine::ServiceSlot<ICountries> countries{Defaults().countries};
@@ -96,6 +114,7 @@ struct MatchServices {
   private:
     struct Fallbacks {
         ISpeedButton speedButton;
+        ISkillIcons skillIcons;
         IPlayerName playerName;
         IFoodScores foodScores;
         ICountries countries;

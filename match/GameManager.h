@@ -116,9 +116,14 @@ class GameManager : public engine::Component {
 
     // A match.
     void StartGame();
+    /// The FFA clock ran out: the roster leaves the arena and the match completes, once.
     void CheckTimeOut();
     void CheckPlayersCountOnDeath();
+    /// Completes the running match: coins, stars, results. A second call in the same match does
+    /// nothing, so a time-out after a last-alive finish (or two deaths ending together) never pays twice.
     void Success();
+    /// True from the completion of the running match until the next one starts.
+    bool MatchCompleted() const { return matchCompleted_; }
     /// 1 when the human leads the roster's ranking by score, else 0.
     int HumanFirstPlace() const;
     void CaculatCoinByScore();
@@ -158,4 +163,6 @@ class GameManager : public engine::Component {
     std::unique_ptr<GameContext> ownContext_;
     GameContext* context_ = nullptr;
     GameState _gameState = GameState::Menu;
+    /// The running match was completed (time-out or last one alive): it pays once.
+    bool matchCompleted_ = false;
 };

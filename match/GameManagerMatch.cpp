@@ -16,9 +16,19 @@ namespace {
 constexpr const char* kGameTimesKey = "CUR_GAME_TIMES";
 constexpr const char* kFfaHighScoreKey = "FFAGameModeHighScore1";
 constexpr const char* kTeamsHighScoreKey = "TeamsGameModeHighScore1";
+
+// The table's factors are short decimals (1.65, 1.8) that a float holds just below their value:
+// taken as whole ten-thousandths first, 1.65 x 20 gives 33 and 1.8 x 5 gives 9, as a player reckons.
+int ApplyRankMultiplier(float multiplier, int coins) {
+    const long long scaled = std::llround(static_cast<double>(multiplier) * 10000.0);
+    const long long product = scaled * coins;
+    const long long whole = product / 10000;
+    return static_cast<int>(product % 10000 < 0 ? whole - 1 : whole);
+}
 }  // namespace
 
 void GameManager::StartGame() {
+    matchCompleted_ = false;
     SetCurrentGameState(GameState::Game);
 
     // Rejoining the same "server" keeps the bots as they were, up to the limit.
@@ -61,7 +71,7 @@ void GameManager::DeactivateRoster(bool cancelRespawns) {
 }
 
 void GameManager::CheckTimeOut() {
-    if (currentGameMode != GameMode::FFA)
+    if (currentGameMode != GameMode::FFA || matchCompleted_)
         return;
     DeactivateRoster(true);
     Success();
@@ -91,6 +101,9 @@ int GameManager::HumanFirstPlace() const {
 }
 
 void GameManager::Success() {
+    if (matchCompleted_)
+        return;
+    matchCompleted_ = true;
     MatchServices& services = context_->services;
     PlayerController* human = Human();
     if (currentGameMode == GameMode::FFA && human) {
@@ -127,9 +140,8 @@ void GameManager::CaculatCoinByScore() {
         int coins = ScoreToCoin(p.currentScore());
         if (place == 0)
             coins = MatchRules::FirstPlaceCoins(coins);
-        if (const auto multiplier = cfg.GetCoinMultiplier(p.Rank)) {
-            coins = static_cast<int>(std::floor(static_cast<double>(*multiplier) * coins));
-        }
+        if (const auto multiplier = cfg.GetCoinMultiplier(p.Rank))
+            coins = ApplyRankMultiplier(*multiplier, coins);
         p.GetCoins = coins;
     }
 }

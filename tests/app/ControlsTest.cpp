@@ -109,9 +109,9 @@ TEST_F(ControlsTest, SpaceAndAClickOnTheArenaAskForAThrow) {
 
     // The upper right of the screen is arena, not the stick: the throw aims at the point under it.
     Frames(120);  // the camera has caught up with the human
-    session->HandleEvent(testsupport::MouseButton(true, 1200, 100));
+    session->HandleEvent(testsupport::MouseButton(true, 1000, 250));
     Frames(1);
-    session->HandleEvent(testsupport::MouseButton(false, 1200, 100));
+    session->HandleEvent(testsupport::MouseButton(false, 1000, 250));
     ASSERT_EQ(combat.throws.size(), 2u);
     ASSERT_TRUE(combat.throws[1].has_value());
     EXPECT_GT(combat.throws[1]->x, 0.0f);

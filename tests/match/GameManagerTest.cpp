@@ -161,6 +161,38 @@ TEST_F(GameManagerTest, CoinsFromScoreWithFirstPlaceAndRankMultiplier) {
     EXPECT_EQ(roster[1]->GetCoins, 62);
 }
 
+TEST_F(GameManagerTest, RankMultipliersGiveTheDecimalResultForEveryShippedRank) {
+    // What a player reckons with the table's decimal factors: 1.65 x 20 is 33, 1.8 x 5 is 9.
+    struct Row {
+        int rank;
+        int of20;
+        int of5;
+    };
+    const Row rows[] = {{1, 20, 5}, {2, 22, 5}, {3, 24, 6}, {4, 27, 6},
+                        {5, 30, 7}, {6, 33, 8}, {7, 36, 9}, {8, 40, 10}};
+    const auto* shipped = Singleton<GameCfg>::Instance().RankCfg();
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_EQ(shipped->size(), std::size(rows)) << "every shipped rank row has a case here";
+    GM& g = Build();
+    auto roster = g.Roster();
+    ASSERT_GE(roster.size(), 3u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rank);
+        for (PlayerController* p : roster) {
+            p->Rank = 99;
+            p->SetCurrentScore(0);
+        }
+        roster[0]->SetCurrentScore(300);  // first place takes the bonus; the others are plain
+        roster[1]->SetCurrentScore(16);   // 20 coins
+        roster[2]->SetCurrentScore(4);    // 5 coins
+        roster[1]->Rank = row.rank;
+        roster[2]->Rank = row.rank;
+        g.CaculatCoinByScore();
+        EXPECT_EQ(roster[1]->GetCoins, row.of20);
+        EXPECT_EQ(roster[2]->GetCoins, row.of5);
+    }
+}
+
 TEST_F(GameManagerTest, LosingTheConnectionEndsTheHumansMatchAsALeave) {
     GM& g = Build();
     g.StartGame();
@@ -208,6 +240,20 @@ TEST_F(GameManagerTest, TimeOutCompletesAnFfaMatchAndPaysTheProfile) {
     EXPECT_GT(Human().GetCoins, 0);
     EXPECT_EQ(Zanth::UserData::Instance().SelfData().RankUpgradeStar, starsBefore + 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("FFAGameModeHighScore1"), 400);
+
+    // A second completion of the same match (the clock after a last-alive finish, two deaths
+    // ending together) pays nothing more.
+    const int coinsAfter = Zanth::UserData::Instance().SelfData().CoinCount;
+    g.CheckTimeOut();
+    g.Success();
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(Zanth::UserData::Instance().SelfData().CoinCount, coinsAfter);
+    EXPECT_EQ(Zanth::UserData::Instance().SelfData().RankUpgradeStar, starsBefore + 2);
+
+    // The next match completes again.
+    g.StartGame();
+    g.CheckTimeOut();
+    EXPECT_EQ(over, 2);
     GM::ActOnGameOver().Clear();
 }
 
