@@ -24,6 +24,7 @@
 #include "match/HumanControls.h"
 #include "match/PlayerController.h"
 #include "match/VirtualJoystick.h"
+#include "menu/Menu.h"
 #include "shell/UpdateManager.h"
 
 #include <algorithm>
@@ -186,6 +187,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     });
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
+    Menu::Build(scene, gm);
     Bots::Build(gm);
     if (options.foodField)
         FoodField::Build(scene, gm);
