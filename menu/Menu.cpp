@@ -17,12 +17,14 @@ namespace Menu {
 
 MenuUIManager& Build(engine::Scene& scene, GameManager& gameManager) {
     GameContext& context = gameManager.context();
-    if (WholeGameCtrl* app = WholeGameCtrl::Instance()) {
-        app->templatesObj.DialogTemplate = &Dialog::BuildTemplate;
-        app->templatesObj.DialogTipsTemplate = &Zanth::DialogTips::BuildTemplate;
-        if (!app->screens)
-            app->screens = context.screens;
-    }
+    // The session makes the controller first; a scene composed without one gets it here.
+    WholeGameCtrl* app = WholeGameCtrl::Existing();
+    if (!app)
+        app = &WholeGameCtrl::Create(scene);
+    app->templatesObj.DialogTemplate = &Dialog::BuildTemplate;
+    app->templatesObj.DialogTipsTemplate = &Zanth::DialogTips::BuildTemplate;
+    if (!app->screens)
+        app->screens = context.screens;
     Zanth::AudioController::Instance().Attach(context.audio);
     engine::Canvas::SetUiScale(DesktopSettings::Load().uiScale);
     scene.CreateObject("FocusGuard").AddComponent<FocusGuard>(gameManager);

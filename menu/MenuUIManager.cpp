@@ -86,7 +86,7 @@ void MenuUIManager::Awake() {
 void MenuUIManager::OnStateChanged(bool menu) {
     if (menu == gameObject().activeSelf()) {
         if (menu) {
-            ShowCharacter();
+            StartRoutine(ShowCharacterNextFrame());
             Initialize();
         }
         return;
@@ -122,9 +122,19 @@ void MenuUIManager::ShowCharacter() {
     }
 }
 
+engine::Routine MenuUIManager::ShowCharacterNextFrame() {
+    // The state changes inside the match's own calls (a leave runs on from there): the character is
+    // reset for show once they have returned.
+    co_await engine::NextFrame{};
+    ShowCharacter();
+    // Over the arena's controls, which put themselves on the stack when they start.
+    if (context_->screens)
+        context_->screens->Push(*this, *this);
+}
+
 void MenuUIManager::OnEnable() {
     Slot() = this;
-    ShowCharacter();
+    StartRoutine(ShowCharacterNextFrame());
     if (!subscribed_) {
         coinToken_ =
             Zanth::UserData::actOnCoinChange.Subscribe(*this, [this](int, int, bool) { UpdateCoinText(); });

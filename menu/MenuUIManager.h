@@ -117,6 +117,7 @@ class MenuUIManager : public engine::Component, public engine::Screen, public IP
     void ShowRateUsIfDue();
     void OnStateChanged(bool menu);
     void ShowCharacter();
+    engine::Routine ShowCharacterNextFrame();
 
     GameManager* gameManager_;
     GameContext* context_ = nullptr;
