@@ -8,6 +8,8 @@
 #include "shell/DesktopSettings.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,34 @@ std::array<bool, SDL_CONTROLLER_BUTTON_MAX> PadButtonsHeld(const engine::Input& 
             held[i] = held[i] || pad.held[i];
     }
     return held;
+}
+
+// Gamepad controls as their buttons are printed.
+std::string PadName(const char* sdlName) {
+    static const std::pair<std::string_view, const char*> kNames[] = {
+        {"a", "A"},
+        {"b", "B"},
+        {"x", "X"},
+        {"y", "Y"},
+        {"back", "Back"},
+        {"guide", "Guide"},
+        {"start", "Start"},
+        {"leftstick", "L3"},
+        {"rightstick", "R3"},
+        {"leftshoulder", "LB"},
+        {"rightshoulder", "RB"},
+        {"dpup", "D-pad Up"},
+        {"dpdown", "D-pad Down"},
+        {"dpleft", "D-pad Left"},
+        {"dpright", "D-pad Right"},
+        {"lefttrigger", "LT"},
+        {"righttrigger", "RT"},
+    };
+    for (const auto& [sdl, shown] : kNames) {
+        if (sdl == sdlName)
+            return shown;
+    }
+    return sdlName;
 }
 
 }  // namespace
@@ -113,14 +143,14 @@ std::string KeyBindingsPanel::ButtonText(engine::GameAction action) const {
         if (const char* name = SDL_GameControllerGetStringForButton(button)) {
             if (!out.empty())
                 out += " / ";
-            out += name;
+            out += PadName(name);
         }
     }
     for (SDL_GameControllerAxis axis : input_->Bindings().Triggers(action)) {
         if (const char* name = SDL_GameControllerGetStringForAxis(axis)) {
             if (!out.empty())
                 out += " / ";
-            out += name;
+            out += PadName(name);
         }
     }
     return out.empty() ? "-" : out;

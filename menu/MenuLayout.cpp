@@ -205,7 +205,7 @@ MenuUIManager& MenuUIManager::Build(engine::Scene& scene, GameManager& gameManag
     menu.maskLayer = &mask;
     engine::RectTransform& dim = engine::RectTransform::Create(scene, "blackPanel", &mask.gameObject());
     dim.Stretch();
-    dim.gameObject().AddComponent<engine::Image>().color = engine::Color{0.0f, 0.02f, 0.05f, 0.6f};
+    dim.gameObject().AddComponent<engine::Image>().color = engine::Color{0.0f, 0.02f, 0.05f, 0.72f};
     dim.gameObject().SetActive(false);
     menu.blackPanel = &dim.gameObject();
 

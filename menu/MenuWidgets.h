@@ -26,7 +26,7 @@ inline constexpr engine::Color kInk{0.12f, 0.08f, 0.02f, 1.0f};
 inline constexpr engine::Color kGold{0.98f, 0.78f, 0.25f, 1.0f};
 inline constexpr engine::Color kTeal{0.3f, 0.78f, 0.72f, 1.0f};
 inline constexpr engine::Color kSlate{0.55f, 0.62f, 0.72f, 1.0f};
-inline constexpr engine::Color kPanel{0.07f, 0.11f, 0.18f, 0.92f};
+inline constexpr engine::Color kPanel{0.08f, 0.12f, 0.2f, 1.0f};
 
 engine::RectTransform& Node(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
                             glm::vec2 size, glm::vec2 at);

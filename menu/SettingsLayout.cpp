@@ -116,12 +116,13 @@ const char* ActionKey(engine::GameAction action) {
 }
 
 engine::GameObject& BuildBindings(engine::Scene& scene, engine::GameObject& parent, GameContext& context) {
-    engine::Image& panel = Panel(scene, parent, "keyBindingsPanel", {960.0f, 1300.0f}, {0.0f, 0.0f});
+    // As large as the settings panel it opens over, so it covers it whole.
+    engine::Image& panel = Panel(scene, parent, "keyBindingsPanel", kPanelSize, {0.0f, 0.0f});
     auto& bindings = panel.gameObject().AddComponent<KeyBindingsPanel>(*context.input, context.screens);
     const engine::WeakRef<KeyBindingsPanel> self = &bindings;
-    Label(scene, panel.gameObject(), "Controls", 72.0f, {800.0f, 110.0f}, {0.0f, 560.0f});
-    Label(scene, panel.gameObject(), "Keyboard", 38.0f, {300.0f, 60.0f}, {90.0f, 470.0f});
-    Label(scene, panel.gameObject(), "Gamepad", 38.0f, {260.0f, 60.0f}, {350.0f, 470.0f});
+    Label(scene, panel.gameObject(), "Controls", 76.0f, {800.0f, 110.0f}, {0.0f, 730.0f});
+    Label(scene, panel.gameObject(), "Keyboard", 38.0f, {300.0f, 60.0f}, {90.0f, 560.0f});
+    Label(scene, panel.gameObject(), "Gamepad", 38.0f, {260.0f, 60.0f}, {350.0f, 560.0f});
     struct RowTexts {
         engine::GameAction action;
         engine::WeakRef<engine::Text> key;
@@ -130,7 +131,7 @@ engine::GameObject& BuildBindings(engine::Scene& scene, engine::GameObject& pare
     auto rows = std::make_shared<std::vector<RowTexts>>();
     int i = 0;
     for (engine::GameAction action : KeyBindingsPanel::Actions()) {
-        const float y = 380.0f - 100.0f * static_cast<float>(i++);
+        const float y = 460.0f - 110.0f * static_cast<float>(i++);
         engine::Image& back = Panel(scene, panel.gameObject(), "row", {900.0f, 88.0f}, {0.0f, y}, kRowBack);
         back.raycastTarget = false;
         Label(scene, back.gameObject(), ActionKey(action), 40.0f, {300.0f, 80.0f}, {-290.0f, 0.0f}, true,
@@ -154,19 +155,22 @@ engine::GameObject& BuildBindings(engine::Scene& scene, engine::GameObject& pare
         if (!p)
             return;
         for (const RowTexts& row : *rows) {
-            if (engine::Text* t = row.key.Get())
-                t->text = p->KeyText(row.action);
-            if (engine::Text* t = row.pad.Get())
-                t->text = p->ButtonText(row.action);
+            for (auto [ref, text] : {std::pair{row.key, p->KeyText(row.action)},
+                                     std::pair{row.pad, p->ButtonText(row.action)}}) {
+                if (engine::Text* t = ref.Get()) {
+                    t->text = text;
+                    t->fontSize = text.size() > 14 ? 26.0f : 34.0f;  // two long key names still fit
+                }
+            }
         }
     };
-    TextButton(scene, panel.gameObject(), "reset", "Reset to defaults", {420.0f, 120.0f}, {-220.0f, -540.0f},
+    TextButton(scene, panel.gameObject(), "reset", "Reset to defaults", {420.0f, 120.0f}, {-220.0f, -730.0f},
                kSlate, [self] {
                    if (KeyBindingsPanel* p = self.Get())
                        p->ResetToDefaults();
                });
     TextButton(
-        scene, panel.gameObject(), "back", "Back", {360.0f, 120.0f}, {240.0f, -540.0f}, kGold,
+        scene, panel.gameObject(), "back", "Back", {360.0f, 120.0f}, {240.0f, -730.0f}, kGold,
         [self] {
             if (KeyBindingsPanel* p = self.Get())
                 p->Hide();
@@ -264,10 +268,10 @@ engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::GameObject&
     ctrl.OpLeftTag = &leftTag.gameObject();
     ctrl.OpRightTag = &rightTag.gameObject();
     ctrl.btnRightOpt =
-        &TextButton(scene, side, "btnRightOpt", "Switch", {220.0f, 80.0f}, {kControlX + 120.0f, 0.0f}, kWhite,
+        &TextButton(scene, side, "btnRightOpt", "Switch", {200.0f, 80.0f}, {kControlX + 100.0f, 0.0f}, kWhite,
                     with([](CommonButtonsCtrl& c) { c.SetControlsLeft(false); }));
     ctrl.btnLeftOpt =
-        &TextButton(scene, side, "btnLeftOpt", "Switch", {220.0f, 80.0f}, {kControlX + 120.0f, 0.0f}, kWhite,
+        &TextButton(scene, side, "btnLeftOpt", "Switch", {200.0f, 80.0f}, {kControlX + 100.0f, 0.0f}, kWhite,
                     with([](CommonButtonsCtrl& c) { c.SetControlsLeft(true); }));
 
     engine::GameObject& bindingsPanel = BuildBindings(scene, parent, context);
