@@ -1,12 +1,19 @@
 // The main menu in a real session: what a fresh start shows, Play into each mode and back, the
 // nickname, the wallet, the rate-us panel and the panels' buttons.
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenStack.h"
 #include "engine/ui/Text.h"
+#include "support/SdlEvents.h"
+
+#include <algorithm>
+#include <stdexcept>
 #include "menu/DialogTips.h"
 #include "menu/MenuFixture.h"
 
@@ -211,6 +218,55 @@ TEST_F(MenuTest, EscapeClosesTheOpenPanelBeforeAnythingElse) {
     Frames(60);
     EXPECT_FALSE(Menu().settingPanel.Get()->activeSelf());
     EXPECT_EQ(Gm().currentGameState(), GameState::Menu);
+}
+
+}  // namespace
+
+namespace {
+
+class MenuClickTest : public testsupport::MenuFixture {
+  protected:
+    /// A click at the centre of a widget, as the mouse makes it (window and output pixels agree here).
+    void Click(const engine::Component& widget) {
+        const engine::UiRect r = widget.gameObject().GetComponent<engine::RectTransform>()->screenRect();
+        const glm::ivec2 at(r.center());
+        session->HandleEvent(testsupport::MouseMotion(at.x, at.y));
+        session->HandleEvent(testsupport::MouseButton(true, at.x, at.y));
+        Frames(1);
+        session->HandleEvent(testsupport::MouseButton(false, at.x, at.y));
+        Frames(1);
+    }
+    engine::Button& Find(const char* name) {
+        for (engine::Button* b : session->scene().FindObjectsOfType<engine::Button>()) {
+            if (b->gameObject().name() == name)
+                return *b;
+        }
+        ADD_FAILURE() << "no button " << name;
+        throw std::runtime_error(name);
+    }
+};
+
+TEST_F(MenuClickTest, ThePlayersClicksReachTheArrowsTheSettingsAndPlay) {
+    std::vector<std::string> sounds;
+    session->context().audio->onSoundRequested.Subscribe([&](const std::string& s) { sounds.push_back(s); });
+    Click(Find("modeRight"));
+    EXPECT_EQ(Gm().currentGameMode, GameMode::Teams);
+    Click(Find("settings"));
+    Frames(60);
+    EXPECT_TRUE(Menu().settingPanel.Get()->activeSelf());
+    Click(Find("modeLeft"));
+    EXPECT_EQ(Gm().currentGameMode, GameMode::Teams) << "the dimmed menu under a panel takes no clicks";
+    Click(Find("done"));
+    Frames(60);
+    EXPECT_FALSE(Menu().settingPanel.Get()->activeSelf());
+    Online();
+    Click(Find("play"));
+    EXPECT_TRUE(Menu().IsConnecting());
+    Frames(70);
+    EXPECT_EQ(Gm().currentGameState(), GameState::Game);
+    EXPECT_EQ(Gm().currentGameMode, GameMode::Teams);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Button"), 3) << "every button that took the click";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ButtonClose"), 1) << "closing sounds apart";
 }
 
 }  // namespace
