@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
+#include "menu/CloseAni_FadeIn.h"
 #include "menu/MenuUIManager.h"
 #include "menu/MenuWidgets.h"
 
@@ -206,6 +207,7 @@ MenuUIManager& MenuUIManager::Build(engine::Scene& scene, GameManager& gameManag
     engine::RectTransform& dim = engine::RectTransform::Create(scene, "blackPanel", &mask.gameObject());
     dim.Stretch();
     dim.gameObject().AddComponent<engine::Image>().color = engine::Color{0.0f, 0.02f, 0.05f, 0.72f};
+    dim.gameObject().AddComponent<CloseAni_FadeIn>();
     dim.gameObject().SetActive(false);
     menu.blackPanel = &dim.gameObject();
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
 #include "menu/AudioController.h"
+#include "menu/CloseAin_ScaleChange.h"
 #include "menu/CommonButtonsCtrl.h"
 #include "menu/CustomSlider_Fill.h"
 #include "menu/KeyBindingsPanel.h"
@@ -119,6 +120,9 @@ engine::GameObject& BuildBindings(engine::Scene& scene, engine::GameObject& pare
     // As large as the settings panel it opens over, so it covers it whole.
     engine::Image& panel = Panel(scene, parent, "keyBindingsPanel", kPanelSize, {0.0f, 0.0f});
     auto& bindings = panel.gameObject().AddComponent<KeyBindingsPanel>(*context.input, context.screens);
+    auto& pop = panel.gameObject().AddComponent<CloseAin_ScaleChange>();
+    pop.lowScaleFactor = 0.85f;
+    pop.time = 0.15f;
     const engine::WeakRef<KeyBindingsPanel> self = &bindings;
     Label(scene, panel.gameObject(), "Controls", 76.0f, {800.0f, 110.0f}, {0.0f, 730.0f});
     Label(scene, panel.gameObject(), "Keyboard", 38.0f, {300.0f, 60.0f}, {90.0f, 560.0f});
