@@ -68,7 +68,8 @@ TEST(LanguagesTest, TheFirstStartFollowsTheEnvironmentAndLaterStartsTheStoredCho
 }
 
 TEST(LanguagesTest, EveryLanguageTranslatesEveryKeyTheGameShows) {
-    // The English file lists every key; each language has a text for each, with the same holes.
+    // The English file lists every key; each language has a text for each, with the holes of the
+    // English text ("Best" reads "Best : {0}").
     engine::Resources::SetRoot(RINGBLADE_TEST_ASSETS);
     const auto english = engine::Resources::ReadTextFile(engine::Localization::LanguageFile("English"));
     ASSERT_TRUE(english);
@@ -83,8 +84,10 @@ TEST(LanguagesTest, EveryLanguageTranslatesEveryKeyTheGameShows) {
             ASSERT_TRUE(texts.contains(key)) << name << ": " << key;
             const std::string translated = texts[key].get<std::string>();
             EXPECT_FALSE(translated.empty()) << name << ": " << key;
-            if (key.find("{0}") != std::string::npos) {
-                EXPECT_NE(translated.find("{0}"), std::string::npos) << name << ": " << key;
+            for (const char* hole : {"{0}", "{1}", "{2}"}) {
+                const bool inEnglish = value.get<std::string>().find(hole) != std::string::npos;
+                EXPECT_EQ(translated.find(hole) != std::string::npos, inEnglish)
+                    << name << ": " << key << " " << hole;
             }
         }
     }
