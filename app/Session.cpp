@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "match/GameCfg.h"
 #include "match/GameManager.h"
+#include "net/CommonGatherData.h"
 #include "net/ServiceEndpoints.h"
 #include "profile/Const.h"
 #include "profile/LocalData.h"
@@ -17,6 +18,7 @@
 #include "shell/FPSDisplay.h"
 #include "shell/Languages.h"
 #include "shell/Singleton.h"
+#include "shell/UnsavedProgressNotice.h"
 #include "shell/WholeGameCtrl.h"
 
 namespace app {
@@ -99,7 +101,9 @@ void Session::BuildContent() {
              Zanth::Helper::LocalData::SaveData(Const::PrefKeys::TotalLoginDay, text, false);
          }});
     WholeGameCtrl::Create(scene_).screens = &screens_;
+    CommonGatherData::LoginDays() = [] { return WholeGameCtrl::totalLoginDay(); };
     fps_ = &FPSDisplay::Create(scene_);
+    UnsavedProgressNotice::CreateIfNeeded(scene_);
     if (options_.demo) {
         DemoScene::Build(scene_);
         return;

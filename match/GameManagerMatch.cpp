@@ -116,6 +116,7 @@ int GameManager::ScoreToCoin(int lastScore) {
 void GameManager::CaculatCoinByScore() {
     const std::vector<PlayerController*> roster = Roster();
     std::vector<int> scores;
+    scores.reserve(roster.size());
     for (PlayerController* p : roster)
         scores.push_back(p->currentScore());
     const std::vector<int> order = MatchRules::RankByScore(scores);

@@ -11,7 +11,7 @@ namespace {
 
 using Keys = Const::PrefKeys::GameSettingKeys;
 
-float Stored(const char* key) {
+float StoredVolume(const char* key) {
     return std::clamp(Helper::LocalData::GetData<float>(key, false, 1.0f), 0.0f, 1.0f);
 }
 
@@ -36,8 +36,8 @@ void AudioController::Attach(engine::AudioSystem* audio) {
     audio_ = audio;
     if (!audio_)
         return;
-    audio_->SetVolume(engine::AudioKind::Music, Stored(Keys::MusicVolume));
-    audio_->SetVolume(engine::AudioKind::Sound, Stored(Keys::SoundVolume));
+    audio_->SetVolume(engine::AudioKind::Music, StoredVolume(Keys::MusicVolume));
+    audio_->SetVolume(engine::AudioKind::Sound, StoredVolume(Keys::SoundVolume));
 }
 
 void AudioController::PlayMusic(const std::string& clip, float volumePercentage) {
@@ -80,13 +80,13 @@ void AudioController::SetSoundVolume(float volume) {
 }
 
 float AudioController::GetMusicVolume() {
-    const float volume = Stored(Keys::MusicVolume);
+    const float volume = StoredVolume(Keys::MusicVolume);
     MusicMute().Raise(volume == 0.0f);
     return volume;
 }
 
 float AudioController::GetSoundVolume() {
-    const float volume = Stored(Keys::SoundVolume);
+    const float volume = StoredVolume(Keys::SoundVolume);
     SoundMute().Raise(volume == 0.0f);
     return volume;
 }

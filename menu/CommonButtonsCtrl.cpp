@@ -16,19 +16,19 @@
 
 namespace {
 
-void Show(const engine::WeakRef<engine::Button>& button, bool on) {
+void ShowWidget(const engine::WeakRef<engine::Button>& button, bool on) {
     if (engine::Button* b = button.Get())
         b->gameObject().SetActive(on);
 }
 
-void Show(const engine::WeakRef<engine::GameObject>& object, bool on) {
+void ShowWidget(const engine::WeakRef<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.Get())
         o->SetActive(on);
 }
 
 // The index of the entry nearest to `value`, so a stored value between steps still lands on one.
 template <class T>
-std::size_t Nearest(const std::vector<T>& steps, T value) {
+std::size_t NearestStep(const std::vector<T>& steps, T value) {
     std::size_t best = 0;
     for (std::size_t i = 1; i < steps.size(); ++i) {
         if (std::abs(static_cast<double>(steps[i] - value)) <
@@ -39,9 +39,9 @@ std::size_t Nearest(const std::vector<T>& steps, T value) {
 }
 
 template <class T>
-T Step(const std::vector<T>& steps, T value, int step) {
+T StepAlong(const std::vector<T>& steps, T value, int step) {
     const auto n = static_cast<int>(steps.size());
-    const int i = (static_cast<int>(Nearest(steps, value)) + step % n + n) % n;
+    const int i = (static_cast<int>(NearestStep(steps, value)) + step % n + n) % n;
     return steps[static_cast<std::size_t>(i)];
 }
 
@@ -98,15 +98,15 @@ void CommonButtonsCtrl::Refresh() {
     ISettingsLinks& links = context_->services.settingsLinks.Get();
     ShowVibrationPair(links.VibrationOn());
     if (!links.HasVibration()) {
-        Show(btnShake, false);
-        Show(btnNoShake, false);
-        Show(VibTab1, false);
-        Show(VibTab2, false);
+        ShowWidget(btnShake, false);
+        ShowWidget(btnNoShake, false);
+        ShowWidget(VibTab1, false);
+        ShowWidget(VibTab2, false);
     }
-    Show(btnShareLink, links.HasShare());
-    Show(btnRate, links.HasRating());
-    Show(btnRankingBoard, links.HasGameServices());
-    Show(btnAchv, links.HasGameServices());
+    ShowWidget(btnShareLink, links.HasShare());
+    ShowWidget(btnRate, links.HasRating());
+    ShowWidget(btnRankingBoard, links.HasGameServices());
+    ShowWidget(btnAchv, links.HasGameServices());
     ShowControlSide(engine::PlayerPrefs::GetInt(kControlSideKey, 1) == 1);
     if (onRefresh)
         onRefresh();
@@ -151,31 +151,31 @@ void CommonButtonsCtrl::ClickAchievements() {
 }
 
 void CommonButtonsCtrl::ShowMusicPair(bool muted) {
-    Show(btnMucMute, muted);
-    Show(MusicTag2, muted);
-    Show(btnMucNor, !muted);
-    Show(MusicTag1, !muted);
+    ShowWidget(btnMucMute, muted);
+    ShowWidget(MusicTag2, muted);
+    ShowWidget(btnMucNor, !muted);
+    ShowWidget(MusicTag1, !muted);
 }
 
 void CommonButtonsCtrl::ShowSoundPair(bool muted) {
-    Show(btnSoundMute, muted);
-    Show(soundTag2, muted);
-    Show(btnSoundNor, !muted);
-    Show(soundTag1, !muted);
+    ShowWidget(btnSoundMute, muted);
+    ShowWidget(soundTag2, muted);
+    ShowWidget(btnSoundNor, !muted);
+    ShowWidget(soundTag1, !muted);
 }
 
 void CommonButtonsCtrl::ShowVibrationPair(bool on) {
-    Show(btnNoShake, on);
-    Show(VibTab1, on);
-    Show(btnShake, !on);
-    Show(VibTab2, !on);
+    ShowWidget(btnNoShake, on);
+    ShowWidget(VibTab1, on);
+    ShowWidget(btnShake, !on);
+    ShowWidget(VibTab2, !on);
 }
 
 void CommonButtonsCtrl::ShowControlSide(bool left) {
-    Show(btnRightOpt, left);
-    Show(OpLeftTag, left);
-    Show(btnLeftOpt, !left);
-    Show(OpRightTag, !left);
+    ShowWidget(btnRightOpt, left);
+    ShowWidget(OpLeftTag, left);
+    ShowWidget(btnLeftOpt, !left);
+    ShowWidget(OpRightTag, !left);
 }
 
 void CommonButtonsCtrl::ChangeLanguage(int step) {
@@ -203,12 +203,12 @@ void CommonButtonsCtrl::SetVsync(bool on) {
 }
 
 void CommonButtonsCtrl::ChangeFrameCap(int step) {
-    desktop_.frameCap = Step(FrameCaps(), desktop_.frameCap, step);
+    desktop_.frameCap = StepAlong(FrameCaps(), desktop_.frameCap, step);
     SaveDesktop();
 }
 
 void CommonButtonsCtrl::ChangeUiScale(int step) {
-    desktop_.uiScale = Step(UiScales(), desktop_.uiScale, step);
+    desktop_.uiScale = StepAlong(UiScales(), desktop_.uiScale, step);
     SaveDesktop();
 }
 

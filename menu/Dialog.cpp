@@ -14,17 +14,17 @@
 
 namespace {
 
-engine::WeakRef<Dialog>& Slot() {
+engine::WeakRef<Dialog>& DialogSlot() {
     static engine::WeakRef<Dialog> slot;
     return slot;
 }
 
-constexpr float kButtonX = 220.0f;  // the cancel button's x; the submit button takes its mirror
+constexpr float kDialogButtonX = 220.0f;  // the cancel button's x; the submit button takes its mirror
 
 }  // namespace
 
 Dialog* Dialog::Instance() {
-    if (Dialog* live = Slot().Get(); live && !live->closing_) {
+    if (Dialog* live = DialogSlot().Get(); live && !live->closing_) {
         live->gameObject().SetActive(true);
         return live;
     }
@@ -35,13 +35,13 @@ Dialog* Dialog::Instance() {
     engine::GameObject& root =
         app->scene().Instantiate(made ? made : engine::Template(&Dialog::BuildTemplate), &app->GetUIRoot());
     auto* dialog = root.GetComponent<Dialog>();
-    Slot() = dialog;
+    DialogSlot() = dialog;
     root.SetActive(true);
     return dialog;
 }
 
 bool Dialog::CheckActivity() {
-    const Dialog* live = Slot().Get();
+    const Dialog* live = DialogSlot().Get();
     return live && !live->closing_ && live->gameObject().activeInHierarchy();
 }
 
@@ -66,7 +66,7 @@ engine::GameObject& Dialog::BuildTemplate(engine::Scene& scene) {
                                                 d->OnButtonClick(true);
                                         });
     engine::Button& cancel = TextButton(
-        scene, panel.gameObject(), "btnCancel", "Cancel", {360.0f, 120.0f}, {kButtonX, -210.0f}, kSlate,
+        scene, panel.gameObject(), "btnCancel", "Cancel", {360.0f, 120.0f}, {kDialogButtonX, -210.0f}, kSlate,
         [self] {
             if (Dialog* d = self.Get())
                 d->OnButtonClick(false);
@@ -203,6 +203,6 @@ bool Dialog::OnPointer(const engine::PointerEvent& /*event*/) {
 }
 
 void Dialog::OnDestroy() {
-    if (Slot().Get() == this)
-        Slot() = nullptr;
+    if (DialogSlot().Get() == this)
+        DialogSlot() = nullptr;
 }

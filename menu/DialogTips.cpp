@@ -16,9 +16,9 @@
 namespace Zanth {
 namespace {
 
-constexpr glm::vec3 kOffScreen{5000.0f, 5000.0f, 5000.0f};
+constexpr glm::vec3 kTipOffScreen{5000.0f, 5000.0f, 5000.0f};
 
-engine::WeakRef<DialogTips>& Slot() {
+engine::WeakRef<DialogTips>& TipsSlot() {
     static engine::WeakRef<DialogTips> slot;
     return slot;
 }
@@ -26,11 +26,11 @@ engine::WeakRef<DialogTips>& Slot() {
 }  // namespace
 
 DialogTips* DialogTips::Existing() {
-    return Slot().Get();
+    return TipsSlot().Get();
 }
 
 DialogTips* DialogTips::Instance() {
-    if (DialogTips* live = Slot().Get())
+    if (DialogTips* live = TipsSlot().Get())
         return live;
     WholeGameCtrl* app = WholeGameCtrl::Instance();
     if (!app)
@@ -39,7 +39,7 @@ DialogTips* DialogTips::Instance() {
     engine::GameObject& root = app->scene().Instantiate(
         made ? made : engine::Template(&DialogTips::BuildTemplate), &app->GetUIRoot());
     auto* tips = root.GetComponent<DialogTips>();
-    Slot() = tips;
+    TipsSlot() = tips;
     return tips;
 }
 
@@ -107,7 +107,7 @@ void DialogTips::Show(TipType kind) {
     engine::GameObject* shown = (kind == TipType::Font ? fontRoot : showGotRoot).Get();
     engine::GameObject* other = (kind == TipType::Font ? showGotRoot : fontRoot).Get();
     if (other)
-        other->transform().SetLocalPosition(kOffScreen);
+        other->transform().SetLocalPosition(kTipOffScreen);
     gameObject().SetActive(true);
     if (WholeGameCtrl* app = WholeGameCtrl::Existing(); app && app->screens)
         app->screens->Push(*this, *this);
@@ -153,8 +153,8 @@ bool DialogTips::OnPointer(const engine::PointerEvent& /*event*/) {
 }
 
 void DialogTips::OnDestroy() {
-    if (Slot().Get() == this)
-        Slot() = nullptr;
+    if (TipsSlot().Get() == this)
+        TipsSlot() = nullptr;
 }
 
 }  // namespace Zanth

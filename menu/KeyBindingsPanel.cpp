@@ -13,7 +13,7 @@
 
 namespace {
 
-std::array<bool, SDL_CONTROLLER_BUTTON_MAX> PadButtonsHeld(const engine::Input& input) {
+std::array<bool, SDL_CONTROLLER_BUTTON_MAX> BindingPadButtonsHeld(const engine::Input& input) {
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> held{};
     for (const auto& [id, pad] : input.gamepads().Pads()) {
         for (std::size_t i = 0; i < held.size(); ++i)
@@ -23,7 +23,7 @@ std::array<bool, SDL_CONTROLLER_BUTTON_MAX> PadButtonsHeld(const engine::Input& 
 }
 
 // Gamepad controls as their buttons are printed.
-std::string PadName(const char* sdlName) {
+std::string BindingPadName(const char* sdlName) {
     static const std::pair<std::string_view, const char*> kNames[] = {
         {"a", "A"},
         {"b", "B"},
@@ -69,7 +69,7 @@ engine::InputBindings KeyBindingsPanel::Shipped() {
 
 void KeyBindingsPanel::Listen(engine::GameAction action, Device device) {
     waiting_ = std::make_pair(action, device);
-    padBefore_ = PadButtonsHeld(*input_);
+    padBefore_ = BindingPadButtonsHeld(*input_);
     if (onChanged)
         onChanged();
 }
@@ -143,14 +143,14 @@ std::string KeyBindingsPanel::ButtonText(engine::GameAction action) const {
         if (const char* name = SDL_GameControllerGetStringForButton(button)) {
             if (!out.empty())
                 out += " / ";
-            out += PadName(name);
+            out += BindingPadName(name);
         }
     }
     for (SDL_GameControllerAxis axis : input_->Bindings().Triggers(action)) {
         if (const char* name = SDL_GameControllerGetStringForAxis(axis)) {
             if (!out.empty())
                 out += " / ";
-            out += PadName(name);
+            out += BindingPadName(name);
         }
     }
     return out.empty() ? "-" : out;
@@ -192,7 +192,7 @@ void KeyBindingsPanel::Update() {
         }
         return;
     }
-    const auto held = PadButtonsHeld(*input_);
+    const auto held = BindingPadButtonsHeld(*input_);
     for (std::size_t i = 0; i < held.size(); ++i) {
         if (held[i] && !padBefore_[i]) {
             BindButton(action, static_cast<SDL_GameControllerButton>(i));

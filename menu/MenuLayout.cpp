@@ -24,12 +24,12 @@ using namespace MenuWidgets;
 
 namespace {
 
-constexpr int kMenuOrder = 0;
-constexpr int kPanelsOrder = 5;
-constexpr int kBlockerOrder = 8;
+constexpr int kMainMenuOrder = 0;
+constexpr int kMenuPanelsOrder = 5;
+constexpr int kMenuBlockerOrder = 8;
 
 // A nested canvas over the whole screen that draws (and takes presses) as its own layer.
-engine::Canvas& Layer(engine::Scene& scene, engine::GameObject& parent, const char* name, int order) {
+engine::Canvas& MenuLayer(engine::Scene& scene, engine::GameObject& parent, const char* name, int order) {
     engine::RectTransform& rt = engine::RectTransform::Create(scene, name, &parent);
     rt.Stretch();
     auto& canvas = rt.gameObject().AddComponent<engine::Canvas>();
@@ -38,17 +38,17 @@ engine::Canvas& Layer(engine::Scene& scene, engine::GameObject& parent, const ch
     return canvas;
 }
 
-engine::RectTransform& Anchored(engine::Scene& scene, engine::GameObject& parent, const char* name,
-                                glm::vec2 anchor, glm::vec2 size, glm::vec2 at) {
+engine::RectTransform& MenuAnchored(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                                    glm::vec2 anchor, glm::vec2 size, glm::vec2 at) {
     engine::RectTransform& rt = Node(scene, parent, name, size, at);
     rt.SetAnchors(anchor, anchor);
     return rt;
 }
 
 // A wallet pill: icon and amount.
-engine::Text& WalletPill(engine::Scene& scene, engine::GameObject& parent, const char* name, const char* icon,
-                         glm::vec2 at) {
-    engine::RectTransform& pill = Anchored(scene, parent, name, {0.0f, 1.0f}, {300.0f, 96.0f}, at);
+engine::Text& MenuWalletPill(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                             const char* icon, glm::vec2 at) {
+    engine::RectTransform& pill = MenuAnchored(scene, parent, name, {0.0f, 1.0f}, {300.0f, 96.0f}, at);
     auto& back = pill.gameObject().AddComponent<engine::Image>();
     back.sprite = engine::SpriteAssets::Get("UI/Menu/panel");
     back.color = engine::Color{0.05f, 0.08f, 0.14f, 0.78f};
@@ -62,7 +62,7 @@ engine::Text& WalletPill(engine::Scene& scene, engine::GameObject& parent, const
                  engine::TextAnchor::MiddleLeft);
 }
 
-engine::GameObject& BuildRateUs(engine::Scene& scene, engine::GameObject& parent, MenuUIManager& menu) {
+engine::GameObject& BuildRateUsPanel(engine::Scene& scene, engine::GameObject& parent, MenuUIManager& menu) {
     engine::Image& panel = Panel(scene, parent, "rateUsPanel", {880.0f, 760.0f}, {0.0f, 0.0f});
     Label(scene, panel.gameObject(), "Enjoying Ringblade?", 68.0f, {800.0f, 100.0f}, {0.0f, 270.0f});
     for (int i = 0; i < 5; ++i) {
@@ -94,7 +94,7 @@ engine::GameObject& BuildRateUs(engine::Scene& scene, engine::GameObject& parent
 }  // namespace
 
 MenuUIManager& MenuUIManager::Build(engine::Scene& scene, GameManager& gameManager) {
-    engine::Canvas& canvas = engine::Canvas::Create(scene, "MainMenu", kMenuOrder);
+    engine::Canvas& canvas = engine::Canvas::Create(scene, "MainMenu", kMainMenuOrder);
     engine::GameObject& root = canvas.gameObject();
     auto& menu = root.AddComponent<MenuUIManager>(gameManager);
     menu.settings = MenuSettings::Load();
@@ -126,7 +126,7 @@ MenuUIManager& MenuUIManager::Build(engine::Scene& scene, GameManager& gameManag
 
     // Title.
     engine::RectTransform& title =
-        Anchored(scene, root, "title", {0.5f, 1.0f}, {1000.0f, 400.0f}, {0.0f, -330.0f});
+        MenuAnchored(scene, root, "title", {0.5f, 1.0f}, {1000.0f, 400.0f}, {0.0f, -330.0f});
     Label(scene, title.gameObject(), "RINGBLADE", 170.0f, {1000.0f, 220.0f}, {8.0f, 22.0f}, false,
           engine::TextAnchor::MiddleCenter, engine::Color{0.1f, 0.06f, 0.0f, 0.55f});
     Label(scene, title.gameObject(), "RINGBLADE", 170.0f, {1000.0f, 220.0f}, {0.0f, 30.0f}, false,
@@ -134,21 +134,21 @@ MenuUIManager& MenuUIManager::Build(engine::Scene& scene, GameManager& gameManag
     Label(scene, title.gameObject(), "Throw. Grow. Survive.", 54.0f, {1000.0f, 80.0f}, {0.0f, -110.0f});
 
     // Wallet (its own layer: it rises above the shop panels).
-    engine::Canvas& wallet = Layer(scene, root, "wallet", 0);
+    engine::Canvas& wallet = MenuLayer(scene, root, "wallet", 0);
     menu.coinDiamondLayer = &wallet;
-    menu.coinText = &WalletPill(scene, wallet.gameObject(), "coins", "UI/Menu/coin", {190.0f, -80.0f});
+    menu.coinText = &MenuWalletPill(scene, wallet.gameObject(), "coins", "UI/Menu/coin", {190.0f, -80.0f});
     menu.diamondText =
-        &WalletPill(scene, wallet.gameObject(), "diamonds", "UI/Menu/diamond", {520.0f, -80.0f});
+        &MenuWalletPill(scene, wallet.gameObject(), "diamonds", "UI/Menu/diamond", {520.0f, -80.0f});
 
     engine::RectTransform& settingRoot =
-        Anchored(scene, root, "settingBtnRoot", {1.0f, 1.0f}, {140.0f, 140.0f}, {-100.0f, -85.0f});
+        MenuAnchored(scene, root, "settingBtnRoot", {1.0f, 1.0f}, {140.0f, 140.0f}, {-100.0f, -85.0f});
     menu.settingBtnRoot = &settingRoot.gameObject();
     IconButton(scene, settingRoot.gameObject(), "settings", "UI/Menu/gear", {120.0f, 120.0f}, {0.0f, 0.0f},
                call(&MenuUIManager::ClickSettingPanel));
 
     // Mode, name and Play, from the bottom up.
     engine::RectTransform& controls =
-        Anchored(scene, root, "controls", {0.5f, 0.0f}, {1000.0f, 760.0f}, {0.0f, 420.0f});
+        MenuAnchored(scene, root, "controls", {0.5f, 0.0f}, {1000.0f, 760.0f}, {0.0f, 420.0f});
     engine::GameObject& c = controls.gameObject();
     engine::Image& modeBack =
         Panel(scene, c, "mode", {600.0f, 120.0f}, {0.0f, 260.0f}, engine::Color{0.05f, 0.08f, 0.14f, 0.78f});
@@ -202,7 +202,7 @@ MenuUIManager& MenuUIManager::Build(engine::Scene& scene, GameManager& gameManag
     menu.loadingImage = &spin;
 
     // Dimming behind open panels, the panels, and the blocker that holds presses while one moves.
-    engine::Canvas& mask = Layer(scene, root, "mask", 3);
+    engine::Canvas& mask = MenuLayer(scene, root, "mask", 3);
     menu.maskLayer = &mask;
     engine::RectTransform& dim = engine::RectTransform::Create(scene, "blackPanel", &mask.gameObject());
     dim.Stretch();
@@ -211,15 +211,15 @@ MenuUIManager& MenuUIManager::Build(engine::Scene& scene, GameManager& gameManag
     dim.gameObject().SetActive(false);
     menu.blackPanel = &dim.gameObject();
 
-    engine::Canvas& panels = Layer(scene, root, "panels", kPanelsOrder);
+    engine::Canvas& panels = MenuLayer(scene, root, "panels", kMenuPanelsOrder);
     engine::GameObject& settings = MenuLayout::BuildSettingsPanel(scene, panels.gameObject(), menu);
     settings.SetActive(false);
     menu.settingPanel = &settings;
-    engine::GameObject& rate = BuildRateUs(scene, panels.gameObject(), menu);
+    engine::GameObject& rate = BuildRateUsPanel(scene, panels.gameObject(), menu);
     rate.SetActive(false);
     menu.rateUsPanel = &rate;
 
-    engine::Canvas& blocker = Layer(scene, root, "blocker", kBlockerOrder);
+    engine::Canvas& blocker = MenuLayer(scene, root, "blocker", kMenuBlockerOrder);
     engine::RectTransform& block =
         engine::RectTransform::Create(scene, "ignoreRaycastPanel", &blocker.gameObject());
     block.Stretch();

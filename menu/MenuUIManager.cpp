@@ -26,18 +26,18 @@
 
 namespace {
 
-constexpr const char* kPlayerNameKey = "PlayerName";
-constexpr const char* kFirstPlayKey = "FirstPlay";
-constexpr const char* kPopupRatedKey = "PopupRated";
-constexpr float kSpinPeriod = 0.07f;
-constexpr float kSpinDegrees = 20.0f;
+constexpr const char* kMenuPlayerNameKey = "PlayerName";
+constexpr const char* kMenuFirstPlayKey = "FirstPlay";
+constexpr const char* kMenuPopupRatedKey = "PopupRated";
+constexpr float kMenuSpinPeriod = 0.07f;
+constexpr float kMenuSpinDegrees = 20.0f;
 
-engine::WeakRef<MenuUIManager>& Slot() {
+engine::WeakRef<MenuUIManager>& MenuSlot() {
     static engine::WeakRef<MenuUIManager> slot;
     return slot;
 }
 
-const char* ModeName(GameMode mode) {
+const char* MenuModeName(GameMode mode) {
     switch (mode) {
         case GameMode::Teams:
             return "Teams";
@@ -66,11 +66,11 @@ MenuUIManager::MenuUIManager(GameManager& gameManager)
     : gameManager_(&gameManager), context_(&gameManager.context()) {}
 
 MenuUIManager* MenuUIManager::instance() {
-    return Slot().Get();
+    return MenuSlot().Get();
 }
 
 void MenuUIManager::Awake() {
-    Slot() = this;
+    MenuSlot() = this;
     context_->services.playerName.Set(*this, this);
     // Shown on the menu state, hidden by a match; a left match may ask for the rate-us panel.
     context_->events.stateChanged.Subscribe(
@@ -133,7 +133,7 @@ engine::Routine MenuUIManager::ShowCharacterNextFrame() {
 }
 
 void MenuUIManager::OnEnable() {
-    Slot() = this;
+    MenuSlot() = this;
     StartRoutine(ShowCharacterNextFrame());
     if (!subscribed_) {
         coinToken_ =
@@ -161,8 +161,8 @@ void MenuUIManager::OnDisable() {
 }
 
 void MenuUIManager::OnDestroy() {
-    if (Slot().Get() == this)
-        Slot() = nullptr;
+    if (MenuSlot().Get() == this)
+        MenuSlot() = nullptr;
 }
 
 void MenuUIManager::RefreshFormats() {
@@ -211,13 +211,14 @@ void MenuUIManager::UpdataDiamondText() {
 
 void MenuUIManager::RefreshModeText() {
     if (engine::Text* text = gameModeText.Get())
-        text->text = engine::Format(gameModeTextFormat, std::string(ModeName(gameManager_->currentGameMode)));
+        text->text =
+            engine::Format(gameModeTextFormat, std::string(MenuModeName(gameManager_->currentGameMode)));
 }
 
 void MenuUIManager::ClickPlayButton() {
     if (connecting_)
         return;
-    engine::PlayerPrefs::SetInt(kFirstPlayKey, 1);
+    engine::PlayerPrefs::SetInt(kMenuFirstPlayKey, 1);
     if (engine::InputField* field = nameInputField.Get(); field && field->isFocused())
         field->OnFocusLost();
     StartRoutine(Connect());
@@ -230,10 +231,10 @@ engine::Routine MenuUIManager::Connect() {
     if (engine::Image* image = loadingImage.Get()) {
         image->gameObject().SetActive(true);
         const engine::WeakRef<engine::Image> spinner = image;
-        InvokeRepeating("RotateLoading", kSpinPeriod, kSpinPeriod, [spinner] {
+        InvokeRepeating("RotateLoading", kMenuSpinPeriod, kMenuSpinPeriod, [spinner] {
             if (engine::Image* i = spinner.Get()) {
                 glm::vec3 angles = i->transform().localEulerAngles();
-                angles.z -= kSpinDegrees;
+                angles.z -= kMenuSpinDegrees;
                 i->transform().SetLocalEulerAngles(angles);
             }
         });
@@ -320,7 +321,7 @@ void MenuUIManager::ClickRateStarButton(bool goStore) {
             engine::Log::Warning("cannot open the store page: {}", SDL_GetError());
     }
     SlideOut(rateUsPanel);
-    engine::PlayerPrefs::SetInt(kPopupRatedKey, 1);
+    engine::PlayerPrefs::SetInt(kMenuPopupRatedKey, 1);
 }
 
 void MenuUIManager::ClickRamdonName() {
@@ -332,7 +333,7 @@ void MenuUIManager::ChangeName(const std::string& name) {
     const std::string cut = GameManager::CutName(name, gameManager_->MaxNameLength);
     if (engine::InputField* field = nameInputField.Get())
         field->SetTextWithoutNotify(cut);
-    engine::PlayerPrefs::SetString(kPlayerNameKey, cut);
+    engine::PlayerPrefs::SetString(kMenuPlayerNameKey, cut);
     if (PlayerController* human = gameManager_->playerInGame.Get())
         human->RefreshName(true);
 }
@@ -340,7 +341,7 @@ void MenuUIManager::ChangeName(const std::string& name) {
 std::string MenuUIManager::PlayerName() {
     if (const engine::InputField* field = nameInputField.Get())
         return field->text();
-    return engine::PlayerPrefs::GetString(kPlayerNameKey, "Player");
+    return engine::PlayerPrefs::GetString(kMenuPlayerNameKey, "Player");
 }
 
 void MenuUIManager::ClickLeaderBoardButton() {

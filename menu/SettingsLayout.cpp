@@ -28,28 +28,30 @@ using namespace MenuWidgets;
 
 namespace {
 
-constexpr float kRowHeight = 104.0f;
-constexpr float kLabelX = -200.0f;
-constexpr float kControlX = 230.0f;
-constexpr glm::vec2 kPanelSize{960.0f, 1640.0f};
-constexpr engine::Color kRowBack{1.0f, 1.0f, 1.0f, 0.06f};
+constexpr float kSettingsRowHeight = 104.0f;
+constexpr float kSettingsLabelX = -200.0f;
+constexpr float kSettingsControlX = 230.0f;
+constexpr glm::vec2 kSettingsPanelSize{960.0f, 1640.0f};
+constexpr engine::Color kSettingsRowBack{1.0f, 1.0f, 1.0f, 0.06f};
 
-float RowY(int row) {
-    return 600.0f - kRowHeight * static_cast<float>(row);
+float SettingsRowY(int row) {
+    return 600.0f - kSettingsRowHeight * static_cast<float>(row);
 }
 
-engine::GameObject& Row(engine::Scene& scene, engine::GameObject& panel, int row, const std::string& key) {
-    engine::Image& back =
-        Panel(scene, panel, "row", {880.0f, kRowHeight - 12.0f}, {0.0f, RowY(row)}, kRowBack);
+engine::GameObject& SettingsRow(engine::Scene& scene, engine::GameObject& panel, int row,
+                                const std::string& key) {
+    engine::Image& back = Panel(scene, panel, "row", {880.0f, kSettingsRowHeight - 12.0f},
+                                {0.0f, SettingsRowY(row)}, kSettingsRowBack);
     back.raycastTarget = false;
-    Label(scene, back.gameObject(), key, 42.0f, {420.0f, 80.0f}, {kLabelX, 0.0f}, true,
+    Label(scene, back.gameObject(), key, 42.0f, {420.0f, 80.0f}, {kSettingsLabelX, 0.0f}, true,
           engine::TextAnchor::MiddleLeft);
     return back.gameObject();
 }
 
 // A row's button whose label the panel rewrites (On/Off, a value).
-engine::Text& ValueButton(engine::Scene& scene, engine::GameObject& row, const std::string& name,
-                          glm::vec2 size, glm::vec2 at, engine::Color color, std::function<void()> onClick) {
+engine::Text& SettingsValueButton(engine::Scene& scene, engine::GameObject& row, const std::string& name,
+                                  glm::vec2 size, glm::vec2 at, engine::Color color,
+                                  std::function<void()> onClick) {
     engine::Button& button = TextButton(scene, row, name, "", size, at, color, std::move(onClick));
     engine::Text& label = Label(scene, button.gameObject(), "", 40.0f, size, {0.0f, 3.0f}, false,
                                 engine::TextAnchor::MiddleCenter, kInk);
@@ -57,17 +59,18 @@ engine::Text& ValueButton(engine::Scene& scene, engine::GameObject& row, const s
 }
 
 // ◀ value ▶
-engine::Text& Cycler(engine::Scene& scene, engine::GameObject& row, std::function<void(int)> step) {
-    IconButton(scene, row, "prev", "UI/Menu/arrow_left", {76.0f, 76.0f}, {kControlX - 180.0f, 0.0f},
+engine::Text& SettingsCycler(engine::Scene& scene, engine::GameObject& row, std::function<void(int)> step) {
+    IconButton(scene, row, "prev", "UI/Menu/arrow_left", {76.0f, 76.0f}, {kSettingsControlX - 180.0f, 0.0f},
                [step] { step(-1); });
-    IconButton(scene, row, "next", "UI/Menu/arrow_right", {76.0f, 76.0f}, {kControlX + 180.0f, 0.0f},
+    IconButton(scene, row, "next", "UI/Menu/arrow_right", {76.0f, 76.0f}, {kSettingsControlX + 180.0f, 0.0f},
                [step] { step(1); });
-    return Label(scene, row, "", 40.0f, {280.0f, 80.0f}, {kControlX, 0.0f}, false);
+    return Label(scene, row, "", 40.0f, {280.0f, 80.0f}, {kSettingsControlX, 0.0f}, false);
 }
 
-engine::Slider& VolumeSlider(engine::Scene& scene, engine::GameObject& row,
-                             std::function<void(float)> changed) {
-    engine::RectTransform& track = Node(scene, row, "slider", {300.0f, 34.0f}, {kControlX - 60.0f, 0.0f});
+engine::Slider& SettingsVolumeSlider(engine::Scene& scene, engine::GameObject& row,
+                                     std::function<void(float)> changed) {
+    engine::RectTransform& track =
+        Node(scene, row, "slider", {300.0f, 34.0f}, {kSettingsControlX - 60.0f, 0.0f});
     auto& back = track.gameObject().AddComponent<engine::Image>();
     back.sprite = engine::SpriteAssets::Get("UI/Menu/panel");
     back.color = engine::Color{0.0f, 0.0f, 0.0f, 0.45f};
@@ -93,11 +96,11 @@ engine::Slider& VolumeSlider(engine::Scene& scene, engine::GameObject& row,
     return slider;
 }
 
-std::string OnOff(bool on) {
+std::string SettingsOnOff(bool on) {
     return engine::Localization::Translate(on ? "On" : "Off");
 }
 
-const char* ActionKey(engine::GameAction action) {
+const char* BindingActionKey(engine::GameAction action) {
     switch (action) {
         case engine::GameAction::SteerUp:
             return "Steer up";
@@ -116,9 +119,10 @@ const char* ActionKey(engine::GameAction action) {
     }
 }
 
-engine::GameObject& BuildBindings(engine::Scene& scene, engine::GameObject& parent, GameContext& context) {
+engine::GameObject& BuildBindingsPanel(engine::Scene& scene, engine::GameObject& parent,
+                                       GameContext& context) {
     // As large as the settings panel it opens over, so it covers it whole.
-    engine::Image& panel = Panel(scene, parent, "keyBindingsPanel", kPanelSize, {0.0f, 0.0f});
+    engine::Image& panel = Panel(scene, parent, "keyBindingsPanel", kSettingsPanelSize, {0.0f, 0.0f});
     auto& bindings = panel.gameObject().AddComponent<KeyBindingsPanel>(*context.input, context.screens);
     auto& pop = panel.gameObject().AddComponent<CloseAin_ScaleChange>();
     pop.lowScaleFactor = 0.85f;
@@ -136,20 +140,21 @@ engine::GameObject& BuildBindings(engine::Scene& scene, engine::GameObject& pare
     int i = 0;
     for (engine::GameAction action : KeyBindingsPanel::Actions()) {
         const float y = 460.0f - 110.0f * static_cast<float>(i++);
-        engine::Image& back = Panel(scene, panel.gameObject(), "row", {900.0f, 88.0f}, {0.0f, y}, kRowBack);
+        engine::Image& back =
+            Panel(scene, panel.gameObject(), "row", {900.0f, 88.0f}, {0.0f, y}, kSettingsRowBack);
         back.raycastTarget = false;
-        Label(scene, back.gameObject(), ActionKey(action), 40.0f, {300.0f, 80.0f}, {-290.0f, 0.0f}, true,
-              engine::TextAnchor::MiddleLeft);
-        engine::Text& key = ValueButton(scene, back.gameObject(), "key", {290.0f, 76.0f}, {90.0f, 0.0f},
-                                        kWhite, [self, action] {
-                                            if (KeyBindingsPanel* p = self.Get())
-                                                p->Listen(action, KeyBindingsPanel::Device::Key);
-                                        });
-        engine::Text& pad = ValueButton(scene, back.gameObject(), "pad", {240.0f, 76.0f}, {350.0f, 0.0f},
-                                        kWhite, [self, action] {
-                                            if (KeyBindingsPanel* p = self.Get())
-                                                p->Listen(action, KeyBindingsPanel::Device::Pad);
-                                        });
+        Label(scene, back.gameObject(), BindingActionKey(action), 40.0f, {300.0f, 80.0f}, {-290.0f, 0.0f},
+              true, engine::TextAnchor::MiddleLeft);
+        engine::Text& key = SettingsValueButton(scene, back.gameObject(), "key", {290.0f, 76.0f},
+                                                {90.0f, 0.0f}, kWhite, [self, action] {
+                                                    if (KeyBindingsPanel* p = self.Get())
+                                                        p->Listen(action, KeyBindingsPanel::Device::Key);
+                                                });
+        engine::Text& pad = SettingsValueButton(scene, back.gameObject(), "pad", {240.0f, 76.0f},
+                                                {350.0f, 0.0f}, kWhite, [self, action] {
+                                                    if (KeyBindingsPanel* p = self.Get())
+                                                        p->Listen(action, KeyBindingsPanel::Device::Pad);
+                                                });
         key.fontSize = 34.0f;
         pad.fontSize = 34.0f;
         rows->push_back({action, &key, &pad});
@@ -192,7 +197,7 @@ engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::GameObject&
                                        MenuUIManager& menu) {
     GameContext& context = menu.gameManager().context();
     engine::Image& panel =
-        Panel(scene, parent, "settingPanel", kPanelSize, {0.0f, MenuUIManager::kPanelHiddenY});
+        Panel(scene, parent, "settingPanel", kSettingsPanelSize, {0.0f, MenuUIManager::kPanelHiddenY});
     engine::GameObject& p = panel.gameObject();
     auto& ctrl = p.AddComponent<CommonButtonsCtrl>(context);
     const engine::WeakRef<CommonButtonsCtrl> self = &ctrl;
@@ -215,80 +220,86 @@ engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::GameObject&
 
     int row = 0;
     // Music and sound: a slider and the mute pair.
-    engine::GameObject& music = Row(scene, p, row++, "Music");
-    ctrl.musicSlider =
-        &VolumeSlider(scene, music, [](float v) { Zanth::AudioController::Instance().SetMusicVolume(v); });
-    ctrl.btnMucNor =
-        &IconButton(scene, music, "btnMucNor", "UI/Menu/speaker_on", {80.0f, 80.0f},
-                    {kControlX + 170.0f, 0.0f}, with([](CommonButtonsCtrl& c) { c.SetMusicMuted(true); }));
-    ctrl.btnMucMute =
-        &IconButton(scene, music, "btnMucMute", "UI/Menu/speaker_off", {80.0f, 80.0f},
-                    {kControlX + 170.0f, 0.0f}, with([](CommonButtonsCtrl& c) { c.SetMusicMuted(false); }));
-    engine::GameObject& sound = Row(scene, p, row++, "Sound");
-    ctrl.soundSlider =
-        &VolumeSlider(scene, sound, [](float v) { Zanth::AudioController::Instance().SetSoundVolume(v); });
-    ctrl.btnSoundNor =
-        &IconButton(scene, sound, "btnSoundNor", "UI/Menu/speaker_on", {80.0f, 80.0f},
-                    {kControlX + 170.0f, 0.0f}, with([](CommonButtonsCtrl& c) { c.SetSoundMuted(true); }));
-    ctrl.btnSoundMute =
-        &IconButton(scene, sound, "btnSoundMute", "UI/Menu/speaker_off", {80.0f, 80.0f},
-                    {kControlX + 170.0f, 0.0f}, with([](CommonButtonsCtrl& c) { c.SetSoundMuted(false); }));
+    engine::GameObject& music = SettingsRow(scene, p, row++, "Music");
+    ctrl.musicSlider = &SettingsVolumeSlider(
+        scene, music, [](float v) { Zanth::AudioController::Instance().SetMusicVolume(v); });
+    ctrl.btnMucNor = &IconButton(scene, music, "btnMucNor", "UI/Menu/speaker_on", {80.0f, 80.0f},
+                                 {kSettingsControlX + 170.0f, 0.0f},
+                                 with([](CommonButtonsCtrl& c) { c.SetMusicMuted(true); }));
+    ctrl.btnMucMute = &IconButton(scene, music, "btnMucMute", "UI/Menu/speaker_off", {80.0f, 80.0f},
+                                  {kSettingsControlX + 170.0f, 0.0f},
+                                  with([](CommonButtonsCtrl& c) { c.SetMusicMuted(false); }));
+    engine::GameObject& sound = SettingsRow(scene, p, row++, "Sound");
+    ctrl.soundSlider = &SettingsVolumeSlider(
+        scene, sound, [](float v) { Zanth::AudioController::Instance().SetSoundVolume(v); });
+    ctrl.btnSoundNor = &IconButton(scene, sound, "btnSoundNor", "UI/Menu/speaker_on", {80.0f, 80.0f},
+                                   {kSettingsControlX + 170.0f, 0.0f},
+                                   with([](CommonButtonsCtrl& c) { c.SetSoundMuted(true); }));
+    ctrl.btnSoundMute = &IconButton(scene, sound, "btnSoundMute", "UI/Menu/speaker_off", {80.0f, 80.0f},
+                                    {kSettingsControlX + 170.0f, 0.0f},
+                                    with([](CommonButtonsCtrl& c) { c.SetSoundMuted(false); }));
 
-    engine::Text& language = Cycler(scene, Row(scene, p, row++, "Language"), [self](int step) {
-        if (CommonButtonsCtrl* c = self.Get())
-            c->ChangeLanguage(step);
-    });
+    engine::Text& language =
+        SettingsCycler(scene, SettingsRow(scene, p, row++, "Language"), [self](int step) {
+            if (CommonButtonsCtrl* c = self.Get())
+                c->ChangeLanguage(step);
+        });
 
     GameContext* ctx = &context;
     const engine::WeakRef<engine::Text> fullscreen =
-        &ValueButton(scene, Row(scene, p, row++, "Fullscreen"), "fullscreen", {300.0f, 84.0f},
-                     {kControlX, 0.0f}, kWhite, [self, ctx] {
-                         if (CommonButtonsCtrl* c = self.Get())
-                             c->SetFullscreen(!ctx->services.display->IsFullscreen());
-                     });
+        &SettingsValueButton(scene, SettingsRow(scene, p, row++, "Fullscreen"), "fullscreen", {300.0f, 84.0f},
+                             {kSettingsControlX, 0.0f}, kWhite, [self, ctx] {
+                                 if (CommonButtonsCtrl* c = self.Get())
+                                     c->SetFullscreen(!ctx->services.display->IsFullscreen());
+                             });
     engine::Text& vsync =
-        ValueButton(scene, Row(scene, p, row++, "Vertical sync"), "vsync", {300.0f, 84.0f}, {kControlX, 0.0f},
-                    kWhite, with([](CommonButtonsCtrl& c) { c.SetVsync(!c.desktop().vsync); }));
-    engine::Text& cap = Cycler(scene, Row(scene, p, row++, "Frame cap"), [self](int step) {
+        SettingsValueButton(scene, SettingsRow(scene, p, row++, "Vertical sync"), "vsync", {300.0f, 84.0f},
+                            {kSettingsControlX, 0.0f}, kWhite,
+                            with([](CommonButtonsCtrl& c) { c.SetVsync(!c.desktop().vsync); }));
+    engine::Text& cap = SettingsCycler(scene, SettingsRow(scene, p, row++, "Frame cap"), [self](int step) {
         if (CommonButtonsCtrl* c = self.Get())
             c->ChangeFrameCap(step);
     });
-    engine::Text& scale = Cycler(scene, Row(scene, p, row++, "Interface size"), [self](int step) {
-        if (CommonButtonsCtrl* c = self.Get())
-            c->ChangeUiScale(step);
-    });
-    engine::Text& pause =
-        ValueButton(scene, Row(scene, p, row++, "Pause when unfocused"), "pauseOnFocus", {300.0f, 84.0f},
-                    {kControlX, 0.0f}, kWhite,
-                    with([](CommonButtonsCtrl& c) { c.SetPauseOnFocusLoss(!c.desktop().pauseOnFocusLoss); }));
-    engine::Text& mute = ValueButton(
-        scene, Row(scene, p, row++, "Mute when unfocused"), "muteOnFocus", {300.0f, 84.0f}, {kControlX, 0.0f},
-        kWhite, with([](CommonButtonsCtrl& c) { c.SetMuteOnFocusLoss(!c.desktop().muteOnFocusLoss); }));
+    engine::Text& scale =
+        SettingsCycler(scene, SettingsRow(scene, p, row++, "Interface size"), [self](int step) {
+            if (CommonButtonsCtrl* c = self.Get())
+                c->ChangeUiScale(step);
+        });
+    engine::Text& pause = SettingsValueButton(
+        scene, SettingsRow(scene, p, row++, "Pause when unfocused"), "pauseOnFocus", {300.0f, 84.0f},
+        {kSettingsControlX, 0.0f}, kWhite,
+        with([](CommonButtonsCtrl& c) { c.SetPauseOnFocusLoss(!c.desktop().pauseOnFocusLoss); }));
+    engine::Text& mute = SettingsValueButton(
+        scene, SettingsRow(scene, p, row++, "Mute when unfocused"), "muteOnFocus", {300.0f, 84.0f},
+        {kSettingsControlX, 0.0f}, kWhite,
+        with([](CommonButtonsCtrl& c) { c.SetMuteOnFocusLoss(!c.desktop().muteOnFocusLoss); }));
 
     // The control side: the mark says where the on-screen stick is, the button moves it.
-    engine::GameObject& side = Row(scene, p, row++, "Stick side");
-    engine::Text& leftTag = Label(scene, side, "Left", 40.0f, {200.0f, 80.0f}, {kControlX - 110.0f, 0.0f});
-    engine::Text& rightTag = Label(scene, side, "Right", 40.0f, {200.0f, 80.0f}, {kControlX - 110.0f, 0.0f});
+    engine::GameObject& side = SettingsRow(scene, p, row++, "Stick side");
+    engine::Text& leftTag =
+        Label(scene, side, "Left", 40.0f, {200.0f, 80.0f}, {kSettingsControlX - 110.0f, 0.0f});
+    engine::Text& rightTag =
+        Label(scene, side, "Right", 40.0f, {200.0f, 80.0f}, {kSettingsControlX - 110.0f, 0.0f});
     ctrl.OpLeftTag = &leftTag.gameObject();
     ctrl.OpRightTag = &rightTag.gameObject();
     ctrl.btnRightOpt =
-        &TextButton(scene, side, "btnRightOpt", "Switch", {200.0f, 80.0f}, {kControlX + 100.0f, 0.0f}, kWhite,
-                    with([](CommonButtonsCtrl& c) { c.SetControlsLeft(false); }));
+        &TextButton(scene, side, "btnRightOpt", "Switch", {200.0f, 80.0f}, {kSettingsControlX + 100.0f, 0.0f},
+                    kWhite, with([](CommonButtonsCtrl& c) { c.SetControlsLeft(false); }));
     ctrl.btnLeftOpt =
-        &TextButton(scene, side, "btnLeftOpt", "Switch", {200.0f, 80.0f}, {kControlX + 100.0f, 0.0f}, kWhite,
-                    with([](CommonButtonsCtrl& c) { c.SetControlsLeft(true); }));
+        &TextButton(scene, side, "btnLeftOpt", "Switch", {200.0f, 80.0f}, {kSettingsControlX + 100.0f, 0.0f},
+                    kWhite, with([](CommonButtonsCtrl& c) { c.SetControlsLeft(true); }));
 
-    engine::GameObject& bindingsPanel = BuildBindings(scene, parent, context);
+    engine::GameObject& bindingsPanel = BuildBindingsPanel(scene, parent, context);
     const engine::WeakRef<engine::GameObject> bindingsRef = &bindingsPanel;
-    engine::GameObject& keys = Row(scene, p, row++, "Key bindings");
-    TextButton(scene, keys, "openBindings", "Change", {300.0f, 84.0f}, {kControlX, 0.0f}, kTeal,
+    engine::GameObject& keys = SettingsRow(scene, p, row++, "Key bindings");
+    TextButton(scene, keys, "openBindings", "Change", {300.0f, 84.0f}, {kSettingsControlX, 0.0f}, kTeal,
                [bindingsRef] {
                    if (engine::GameObject* b = bindingsRef.Get())
                        b->GetComponent<KeyBindingsPanel>()->Show();
                });
 
     // Buttons of features that land later: hidden until their service answers.
-    const float linksY = RowY(row) - 20.0f;
+    const float linksY = SettingsRowY(row) - 20.0f;
     ctrl.btnShareLink = &TextButton(scene, p, "btnShareLink", "Share", {200.0f, 90.0f}, {-330.0f, linksY},
                                     kTeal, with([](CommonButtonsCtrl& c) { c.ClickShare(); }));
     ctrl.btnRate = &TextButton(scene, p, "btnRate", "Rate", {200.0f, 90.0f}, {-110.0f, linksY}, kTeal,
@@ -317,17 +328,17 @@ engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::GameObject&
         if (engine::Text* t = languageRef.Get())
             t->text = std::string(LanguagePick::NativeName(LanguagePick::Current()));
         if (engine::Text* t = fullscreen.Get())
-            t->text = OnOff(ctx->services.display->IsFullscreen());
+            t->text = SettingsOnOff(ctx->services.display->IsFullscreen());
         if (engine::Text* t = vsyncRef.Get())
-            t->text = OnOff(d.vsync);
+            t->text = SettingsOnOff(d.vsync);
         if (engine::Text* t = capRef.Get())
             t->text = d.frameCap == 0 ? engine::Localization::Translate("None") : std::to_string(d.frameCap);
         if (engine::Text* t = scaleRef.Get())
             t->text = fmt::format("{}%", static_cast<int>(d.uiScale * 100.0f + 0.5f));
         if (engine::Text* t = pauseRef.Get())
-            t->text = OnOff(d.pauseOnFocusLoss);
+            t->text = SettingsOnOff(d.pauseOnFocusLoss);
         if (engine::Text* t = muteRef.Get())
-            t->text = OnOff(d.muteOnFocusLoss);
+            t->text = SettingsOnOff(d.muteOnFocusLoss);
     };
     return p;
 }

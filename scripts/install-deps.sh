@@ -11,8 +11,9 @@ packages=(
     libbox2d-dev libglm-dev nlohmann-json3-dev
     libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev nettle-dev libgif-dev libfmt-dev libxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth curl clang-format
+    xvfb xauth curl clang-format clang-tidy
     desktop-file-utils appstream dpkg-dev file groff-base
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -8,35 +8,35 @@
 
 namespace {
 
-constexpr const char* kVsync = "Desktop_VSync";
-constexpr const char* kFrameCap = "Desktop_FrameCap";
-constexpr const char* kUiScale = "Desktop_UiScale";
-constexpr const char* kPauseOnFocus = "Desktop_PauseOnFocusLoss";
-constexpr const char* kMuteOnFocus = "Desktop_MuteOnFocusLoss";
-constexpr const char* kBindings = "Desktop_Bindings";
+constexpr const char* kDesktopVsync = "Desktop_VSync";
+constexpr const char* kDesktopFrameCap = "Desktop_FrameCap";
+constexpr const char* kDesktopUiScale = "Desktop_UiScale";
+constexpr const char* kDesktopPauseOnFocus = "Desktop_PauseOnFocusLoss";
+constexpr const char* kDesktopMuteOnFocus = "Desktop_MuteOnFocusLoss";
+constexpr const char* kDesktopBindings = "Desktop_Bindings";
 
 }  // namespace
 
 DesktopSettings DesktopSettings::Load() {
     DesktopSettings s;
-    s.vsync = engine::PlayerPrefs::GetInt(kVsync, s.vsync ? 1 : 0) != 0;
-    const int cap = engine::PlayerPrefs::GetInt(kFrameCap, 0);
+    s.vsync = engine::PlayerPrefs::GetInt(kDesktopVsync, s.vsync ? 1 : 0) != 0;
+    const int cap = engine::PlayerPrefs::GetInt(kDesktopFrameCap, 0);
     s.frameCap = cap >= kMinFrameCap && cap <= 1000 ? cap : 0;
-    const float scale = engine::PlayerPrefs::GetFloat(kUiScale, 1.0f);
+    const float scale = engine::PlayerPrefs::GetFloat(kDesktopUiScale, 1.0f);
     s.uiScale = scale >= kMinUiScale && scale <= kMaxUiScale ? scale : 1.0f;
-    s.pauseOnFocusLoss = engine::PlayerPrefs::GetInt(kPauseOnFocus, 1) != 0;
-    s.muteOnFocusLoss = engine::PlayerPrefs::GetInt(kMuteOnFocus, 0) != 0;
-    s.bindings = engine::PlayerPrefs::GetString(kBindings);
+    s.pauseOnFocusLoss = engine::PlayerPrefs::GetInt(kDesktopPauseOnFocus, 1) != 0;
+    s.muteOnFocusLoss = engine::PlayerPrefs::GetInt(kDesktopMuteOnFocus, 0) != 0;
+    s.bindings = engine::PlayerPrefs::GetString(kDesktopBindings);
     return s;
 }
 
 bool DesktopSettings::Save() const {
-    bool ok = engine::PlayerPrefs::SetInt(kVsync, vsync ? 1 : 0);
-    ok = engine::PlayerPrefs::SetInt(kFrameCap, frameCap) && ok;
-    ok = engine::PlayerPrefs::SetFloat(kUiScale, std::clamp(uiScale, kMinUiScale, kMaxUiScale)) && ok;
-    ok = engine::PlayerPrefs::SetInt(kPauseOnFocus, pauseOnFocusLoss ? 1 : 0) && ok;
-    ok = engine::PlayerPrefs::SetInt(kMuteOnFocus, muteOnFocusLoss ? 1 : 0) && ok;
-    ok = engine::PlayerPrefs::SetString(kBindings, bindings) && ok;
+    bool ok = engine::PlayerPrefs::SetInt(kDesktopVsync, vsync ? 1 : 0);
+    ok = engine::PlayerPrefs::SetInt(kDesktopFrameCap, frameCap) && ok;
+    ok = engine::PlayerPrefs::SetFloat(kDesktopUiScale, std::clamp(uiScale, kMinUiScale, kMaxUiScale)) && ok;
+    ok = engine::PlayerPrefs::SetInt(kDesktopPauseOnFocus, pauseOnFocusLoss ? 1 : 0) && ok;
+    ok = engine::PlayerPrefs::SetInt(kDesktopMuteOnFocus, muteOnFocusLoss ? 1 : 0) && ok;
+    ok = engine::PlayerPrefs::SetString(kDesktopBindings, bindings) && ok;
     return ok;
 }
 

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr int kMaskOrder = 90;
+constexpr int kLoadingMaskOrder = 90;
 
-engine::WeakRef<LoadingMask>& Slot() {
+engine::WeakRef<LoadingMask>& MaskSlot() {
     static engine::WeakRef<LoadingMask> slot;
     return slot;
 }
 
-engine::Text& AddLabel(engine::Scene& scene, engine::GameObject& parent, const char* name, float size,
-                       glm::vec2 at) {
+engine::Text& AddMaskLabel(engine::Scene& scene, engine::GameObject& parent, const char* name, float size,
+                           glm::vec2 at) {
     engine::RectTransform& rt = engine::RectTransform::Create(scene, name, &parent);
     rt.sizeDelta = {900.0f, size * 1.6f};
     rt.SetAnchoredPosition(at);
@@ -32,7 +32,7 @@ engine::Text& AddLabel(engine::Scene& scene, engine::GameObject& parent, const c
 }  // namespace
 
 LoadingMask* LoadingMask::instance() {
-    return Slot().Get();
+    return MaskSlot().Get();
 }
 
 std::function<bool()>& LoadingMask::ListenLoadOver() {
@@ -46,7 +46,7 @@ std::function<void()>& LoadingMask::CallOnLoadOver() {
 }
 
 bool LoadingMask::WaitTime(int seconds) {
-    if (LoadingMask* live = Slot().Get()) {
+    if (LoadingMask* live = MaskSlot().Get()) {
         live->SecondTime = seconds;
         live->gameObject().SetActive(false);  // a shown overlay starts its count again
         live->gameObject().SetActive(true);
@@ -61,21 +61,21 @@ bool LoadingMask::WaitTime(int seconds) {
         app->scene().Destroy(root);
         return false;
     }
-    Slot() = mask;
+    MaskSlot() = mask;
     mask->SecondTime = seconds;
     root.SetActive(true);
     return true;
 }
 
 engine::GameObject& LoadingMask::BuildTemplate(engine::Scene& scene) {
-    engine::Canvas& canvas = engine::Canvas::Create(scene, "LoadingMask", kMaskOrder);
+    engine::Canvas& canvas = engine::Canvas::Create(scene, "LoadingMask", kLoadingMaskOrder);
     engine::GameObject& root = canvas.gameObject();
     root.SetActive(false);
     engine::RectTransform& dim = engine::RectTransform::Create(scene, "dim", &root);
     dim.Stretch();
     dim.gameObject().AddComponent<engine::Image>().color = engine::Color{0.02f, 0.04f, 0.08f, 0.75f};
-    engine::Text& hint = AddLabel(scene, root, "txtHint", 72.0f, {0.0f, 40.0f});
-    engine::Text& time = AddLabel(scene, root, "txtTime", 56.0f, {0.0f, -60.0f});
+    engine::Text& hint = AddMaskLabel(scene, root, "txtHint", 72.0f, {0.0f, 40.0f});
+    engine::Text& time = AddMaskLabel(scene, root, "txtTime", 56.0f, {0.0f, -60.0f});
     auto& mask = root.AddComponent<LoadingMask>();
     mask.txtHint = &hint;
     mask.txtTime = &time;
@@ -126,6 +126,6 @@ void LoadingMask::Hide() {
 }
 
 void LoadingMask::OnDestroy() {
-    if (Slot().Get() == this)
-        Slot() = nullptr;
+    if (MaskSlot().Get() == this)
+        MaskSlot() = nullptr;
 }

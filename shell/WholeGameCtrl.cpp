@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr const char* kFirstRunKey = "TotalLoginDay";
+constexpr const char* kFirstRunPrefKey = "TotalLoginDay";
 
-std::optional<engine::DateTime> ParseStamp(const std::string& text) {
+std::optional<engine::DateTime> ParseFirstRunStamp(const std::string& text) {
     std::int64_t data = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), data);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
@@ -105,16 +105,17 @@ int WholeGameCtrl::RecordeLoginDay() {
         return day;
     const FirstRunStore& store = Store();
     const std::optional<std::string> stored =
-        store.read ? store.read() : std::optional<std::string>(engine::PlayerPrefs::GetString(kFirstRunKey));
+        store.read ? store.read()
+                   : std::optional<std::string>(engine::PlayerPrefs::GetString(kFirstRunPrefKey));
     const engine::DateTime now = engine::Clock::Now();
     const std::optional<engine::DateTime> first =
-        stored && !stored->empty() ? ParseStamp(*stored) : std::optional<engine::DateTime>{};
+        stored && !stored->empty() ? ParseFirstRunStamp(*stored) : std::optional<engine::DateTime>{};
     if (!stored || stored->empty()) {
         const std::string text = std::to_string(now.ToBinary());
         if (store.write)
             store.write(text);
         else
-            engine::PlayerPrefs::SetString(kFirstRunKey, text);
+            engine::PlayerPrefs::SetString(kFirstRunPrefKey, text);
         day = 1;
         return day;
     }

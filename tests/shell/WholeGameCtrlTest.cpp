@@ -18,9 +18,6 @@
 
 namespace {
 
-using engine::Clock;
-using engine::DateTime;
-
 class WholeGameCtrlTest : public testsupport::SceneFixture {
   protected:
     void SetUp() override {
@@ -28,8 +25,8 @@ class WholeGameCtrlTest : public testsupport::SceneFixture {
         engine::Resources::SetRoot(RINGBLADE_TEST_ASSETS);
         engine::PlayerPrefs::Open(data.Path() / "settings.db");
         WholeGameCtrl::ResetForTests();
-        Clock::SetUtcOffset(9 * 3600);
-        Clock::SetLocal(DateTime(2026, 3, 1, 10, 0, 0, engine::DateTimeKind::Local));
+        engine::Clock::SetUtcOffset(9 * 3600);
+        engine::Clock::SetLocal(engine::DateTime(2026, 3, 1, 10, 0, 0, engine::DateTimeKind::Local));
     }
     void TearDown() override {
         WholeGameCtrl::ResetForTests();
@@ -37,18 +34,18 @@ class WholeGameCtrlTest : public testsupport::SceneFixture {
         LoadingMask::CallOnLoadOver() = nullptr;
         SceneFixture::TearDown();
         engine::PlayerPrefs::Close();
-        Clock::Reset();
+        engine::Clock::Reset();
         engine::Resources::SetRoot("assets");
     }
     /// A new program run: the in-memory counter starts again, the stored date stays.
     int RunAfterHours(double hours) {
         WholeGameCtrl::ResetForTests();
-        Clock::SetLocal(first_.AddSeconds(hours * 3600.0));
+        engine::Clock::SetLocal(first_.AddSeconds(hours * 3600.0));
         return WholeGameCtrl::RecordeLoginDay();
     }
 
     testsupport::TempFolder data;
-    DateTime first_{2026, 3, 1, 10, 0, 0, engine::DateTimeKind::Local};
+    engine::DateTime first_{2026, 3, 1, 10, 0, 0, engine::DateTimeKind::Local};
 };
 
 TEST_F(WholeGameCtrlTest, TheLoginDayCountsWholeDaysSinceTheFirstRun) {
@@ -70,7 +67,7 @@ TEST_F(WholeGameCtrlTest, AClockSetBackLeavesTheDayUnknownAndTheNextCallTriesAga
     WholeGameCtrl::Create(*scene);
     EXPECT_EQ(RunAfterHours(-5.0), 0);
     EXPECT_EQ(WholeGameCtrl::RecordeLoginDay(), 0) << "still before the first run";
-    Clock::SetLocal(first_.AddSeconds(26 * 3600.0));
+    engine::Clock::SetLocal(first_.AddSeconds(26 * 3600.0));
     EXPECT_EQ(WholeGameCtrl::RecordeLoginDay(), 2) << "once the clock is right again";
     EXPECT_EQ(WholeGameCtrl::RecordeLoginDay(), 2);
 }
