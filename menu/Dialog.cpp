@@ -193,8 +193,9 @@ void Dialog::Pop() {
 }
 
 bool Dialog::OnAction(engine::GameAction action) {
+    // Escape answers as the cancel button when there is one, else as the only button.
     if (action == engine::GameAction::Pause)
-        OnButtonClick(btnCancel.Get() && btnCancel.Get()->gameObject().activeSelf() ? false : true);
+        OnButtonClick(!(btnCancel.Get() && btnCancel.Get()->gameObject().activeSelf()));
     return true;
 }
 

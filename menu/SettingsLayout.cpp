@@ -59,7 +59,8 @@ engine::Text& SettingsValueButton(engine::Scene& scene, engine::GameObject& row,
 }
 
 // ◀ value ▶
-engine::Text& SettingsCycler(engine::Scene& scene, engine::GameObject& row, std::function<void(int)> step) {
+engine::Text& SettingsCycler(engine::Scene& scene, engine::GameObject& row,
+                             const std::function<void(int)>& step) {
     IconButton(scene, row, "prev", "UI/Menu/arrow_left", {76.0f, 76.0f}, {kSettingsControlX - 180.0f, 0.0f},
                [step] { step(-1); });
     IconButton(scene, row, "next", "UI/Menu/arrow_right", {76.0f, 76.0f}, {kSettingsControlX + 180.0f, 0.0f},
