@@ -2,6 +2,7 @@
 
 #include "app/InstallLayout.h"
 #include "app/Session.h"
+#include "app/WindowDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "net/ServiceEndpoints.h"
 #include "profile/UserData.h"
+#include "shell/DesktopSettings.h"
 
 #include <SDL.h>
 
@@ -101,6 +103,16 @@ bool Application::RunWindowLoop() {
     if (!session.ok())
         return false;
     window->onEvent = [&session](const SDL_Event& e) { session.HandleEvent(e); };
+    // Fullscreen follows the key bound to it (F11 unless the player changed it).
+    session.input().onToggleFullscreen.Subscribe([&window] {
+        window->ToggleFullscreen();
+        window->SaveState();
+    });
+    WindowDisplay display(*window, session.renderer().sdl());
+    const DesktopSettings desktop = DesktopSettings::Load();
+    display.SetVsync(desktop.vsync);
+    display.SetFrameCap(desktop.vsync ? 0 : desktop.frameCap);
+    session.context().services.display.Set(display);
 
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
@@ -114,7 +126,9 @@ bool Application::RunWindowLoop() {
         const Uint64 now = SDL_GetPerformanceCounter();
         session.Frame(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
+        display.Pace(now);
     }
+    session.context().services.display.Reset();
     return !options_.screenshot || session.SaveScreenshot(*options_.screenshot);
 }
 

@@ -26,6 +26,7 @@
 #include "match/HumanControls.h"
 #include "match/PlayerController.h"
 #include "match/VirtualJoystick.h"
+#include "menu/Menu.h"
 #include "net/Analytics.h"
 #include "net/Countries.h"
 #include "shell/UpdateManager.h"
@@ -191,6 +192,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     });
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
+    Menu::Build(scene, gm);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());

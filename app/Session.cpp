@@ -9,11 +9,17 @@
 #include "engine/resources/Resources.h"
 #include "match/GameCfg.h"
 #include "match/GameManager.h"
+#include "net/CommonGatherData.h"
 #include "net/ServiceEndpoints.h"
+#include "profile/Const.h"
+#include "profile/LocalData.h"
 #include "profile/UserData.h"
+#include "shell/DesktopSettings.h"
 #include "shell/FPSDisplay.h"
+#include "shell/Languages.h"
 #include "shell/Singleton.h"
 #include "shell/UnsavedProgressNotice.h"
+#include "shell/WholeGameCtrl.h"
 
 namespace app {
 namespace {
@@ -46,7 +52,9 @@ Session::Session(const Options& options, SDL_Window* window, glm::ivec2 headless
     renderer_->AddScreenLayer(ui_);
     loop_.AddSystem(background_);
     loop_.AddSystem(*renderer_);
-    input_.SetBindings(engine::InputBindings::LoadFile(engine::Resources::Root() / "Scene/Input.json"));
+    // The player's own bindings, when they changed any, over the shipped ones.
+    input_.SetBindings(DesktopSettings::Load().Bindings(
+        engine::InputBindings::LoadFile(engine::Resources::Root() / "Scene/Input.json")));
     input_.pointer().onPointer.Subscribe([this](const engine::PointerEvent& e) { RoutePointer(e); });
     input_.onToggleFrameStats.Subscribe([this] {
         if (fps_)
@@ -80,6 +88,20 @@ void Session::RoutePointer(const engine::PointerEvent& event) {
 }
 
 void Session::BuildContent() {
+    // The application controller comes first: it counts the login days and owns the pop-ups' layer.
+    // The language is set before any feature writes a text.
+    LanguagePick::Apply(LanguagePick::StartLanguage());
+    WholeGameCtrl::SetFirstRunStore(
+        {[] {
+             using Zanth::Helper::LocalData;
+             const auto text = LocalData::GetData<std::string>(Const::PrefKeys::TotalLoginDay, false);
+             return text.empty() ? std::nullopt : std::optional<std::string>(text);
+         },
+         [](const std::string& text) {
+             Zanth::Helper::LocalData::SaveData(Const::PrefKeys::TotalLoginDay, text, false);
+         }});
+    WholeGameCtrl::Create(scene_).screens = &screens_;
+    CommonGatherData::LoginDays() = [] { return WholeGameCtrl::totalLoginDay(); };
     fps_ = &FPSDisplay::Create(scene_);
     UnsavedProgressNotice::CreateIfNeeded(scene_);
     if (options_.demo) {
@@ -91,6 +113,24 @@ void Session::BuildContent() {
 }
 
 void Session::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                scene_.BroadcastFocus(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                scene_.BroadcastFocus(true);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                scene_.BroadcastPause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                scene_.BroadcastPause(false);
+                break;
+            default:
+                break;
+        }
+    }
     if (ui_.HandleTextEvent(event))
         return;
     input_.HandleEvent(event);

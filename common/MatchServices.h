@@ -100,6 +100,35 @@ class IPauseMenu {
     virtual void Pause() {}
 };
 
+/// The window and frame pacing, answered by the application that owns the window (nothing headless).
+class IDisplay {
+  public:
+    virtual ~IDisplay() = default;
+    virtual bool HasWindow() { return false; }
+    virtual bool IsFullscreen() { return false; }
+    virtual void SetFullscreen(bool /*on*/) {}
+    virtual void SetVsync(bool /*on*/) {}
+    /// Frames per second at most while vsync is off (0: no cap).
+    virtual void SetFrameCap(int /*fps*/) {}
+};
+
+/// What the settings panel reaches in features that land later: sharing, the rating prompt, the
+/// game-services screens and vibration. A button shows only while its feature answers (`Has...`).
+class ISettingsLinks {
+  public:
+    virtual ~ISettingsLinks() = default;
+    virtual bool HasShare() { return false; }
+    virtual void ShareLink() {}
+    virtual bool HasRating() { return false; }
+    virtual void ShowRating() {}
+    virtual bool HasGameServices() { return false; }
+    virtual void ShowLeaderboard() {}
+    virtual void ShowAchievements() {}
+    virtual bool HasVibration() { return false; }
+    virtual bool VibrationOn() { return false; }
+    virtual void SetVibration(bool /*on*/) {}
+};
+
 struct MatchServices {
     engine::ServiceSlot<ISpeedButton> speedButton{Defaults().speedButton};
     engine::ServiceSlot<ISkillIcons> skillIcons{Defaults().skillIcons};
@@ -110,6 +139,8 @@ struct MatchServices {
     engine::ServiceSlot<IPlatform> platform{Defaults().platform};
     engine::ServiceSlot<IHumanThrow> humanThrow{Defaults().humanThrow};
     engine::ServiceSlot<IPauseMenu> pauseMenu{Defaults().pauseMenu};
+    engine::ServiceSlot<IDisplay> display{Defaults().display};
+    engine::ServiceSlot<ISettingsLinks> settingsLinks{Defaults().settingsLinks};
 
   private:
     struct Fallbacks {
@@ -122,6 +153,8 @@ struct MatchServices {
         IPlatform platform;
         IHumanThrow humanThrow;
         IPauseMenu pauseMenu;
+        IDisplay display;
+        ISettingsLinks settingsLinks;
     };
     static Fallbacks& Defaults() {
         static Fallbacks fallbacks;

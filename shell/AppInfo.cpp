@@ -32,12 +32,12 @@ void AppInfo::ResetForTests() {
 }
 
 void AppInfo::CompleteLinks() {
-    APPSTORE_LINK = kAppStoreLinkPrefix + APPSTORE_ID;
-    APPSTORE_SHARE_LINK = kAppStoreShareLinkPrefix + APPSTORE_ID;
-    PLAYSTORE_LINK = kPlayStoreLinkPrefix + BUNDLE_ID;
-    PLAYSTORE_SHARE_LINK = kPlayStoreShareLinkPrefix + BUNDLE_ID;
-    FACEBOOK_LINK = kFacebookLinkPrefix + FACEBOOK_ID;
-    TWITTER_LINK = kTwitterLinkPrefix + TWITTER_NAME;
+    APPSTORE_LINK = appStoreLinkPrefix + APPSTORE_ID;
+    APPSTORE_SHARE_LINK = appStoreShareLinkPrefix + APPSTORE_ID;
+    PLAYSTORE_LINK = playStoreLinkPrefix + BUNDLE_ID;
+    PLAYSTORE_SHARE_LINK = playStoreShareLinkPrefix + BUNDLE_ID;
+    FACEBOOK_LINK = facebookLinkPrefix + FACEBOOK_ID;
+    TWITTER_LINK = twitterLinkPrefix + TWITTER_NAME;
 }
 
 AppInfo AppInfo::Load() {

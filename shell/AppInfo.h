@@ -3,26 +3,27 @@
 // id, version code, store and social links and service keys. The values are editor data in
 // assets/Scene/AppInfo.json, read on first use; the values below are the fallback when that file is
 // missing or unreadable (logged), so the storage prefix stays the same either way. The six store and
-// social links are always the fixed address prefix followed by their id.
+// social links are always their address prefix (a setting) followed by their id.
 
 #include <string>
 
 class AppInfo {
   public:
-    // Address prefixes that the links complete with their ids.
-    static constexpr const char* kAppStoreLinkPrefix = "itms-apps://itunes.apple.com/app/id";
-    static constexpr const char* kAppStoreShareLinkPrefix = "https://apps.apple.com/app/id";
-    static constexpr const char* kPlayStoreLinkPrefix = "market://details?id=";
-    static constexpr const char* kPlayStoreShareLinkPrefix = "https://play.google.com/store/apps/details?id=";
-    static constexpr const char* kFacebookLinkPrefix = "https://www.facebook.com/";
-    static constexpr const char* kTwitterLinkPrefix = "https://twitter.com/";
+    // Address prefixes that the links complete with their ids (settings, so a studio can point the
+    // links at another store or network).
+    std::string appStoreLinkPrefix = "itms-apps://itunes.apple.com/app/id";
+    std::string appStoreShareLinkPrefix = "https://apps.apple.com/app/id";
+    std::string playStoreLinkPrefix = "market://details?id=";
+    std::string playStoreShareLinkPrefix = "https://play.google.com/store/apps/details?id=";
+    std::string facebookLinkPrefix = "https://www.facebook.com/";
+    std::string twitterLinkPrefix = "https://twitter.com/";
 
     std::string APP_NAME = "Ringblade";
     std::string APPSTORE_ID;
     std::string BUNDLE_ID = "com.ringblade.game";
     std::string APPSTORE_LINK;
     std::string PLAYSTORE_LINK;
-    std::string PLAYSTORE_MORE_GAME_LINK = kPlayStoreShareLinkPrefix;
+    std::string PLAYSTORE_MORE_GAME_LINK = "https://play.google.com/store/apps/details?id=";
     std::string APPSTORE_SHARE_LINK;
     std::string PLAYSTORE_SHARE_LINK;
     std::string APPSTORE_HOMEPAGE;
@@ -49,6 +50,12 @@ class AppInfo {
         v("SUPPORT_EMAIL", SUPPORT_EMAIL);
         v("AnalyticsAppKey", AnalyticsAppKey);
         v("BundelVersionCode", BundelVersionCode);
+        v("appStoreLinkPrefix", appStoreLinkPrefix);
+        v("appStoreShareLinkPrefix", appStoreShareLinkPrefix);
+        v("playStoreLinkPrefix", playStoreLinkPrefix);
+        v("playStoreShareLinkPrefix", playStoreShareLinkPrefix);
+        v("facebookLinkPrefix", facebookLinkPrefix);
+        v("twitterLinkPrefix", twitterLinkPrefix);
     }
 
     /// The record for this run, read from the scene data "AppInfo" on first use.

@@ -104,10 +104,6 @@ void Window::HandleEvent(const SDL_Event& e) {
                 }
             }
             break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0)
-                ToggleFullscreen();
-            break;
         default:
             break;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Window: the game's resizable SDL window. It remembers its windowed size and fullscreen flag in a
-// state file (when one is given), toggles fullscreen with F11, and turns the close button into a quit
-// request. Every SDL event it pumps is also passed to onEvent, where input systems attach.
-// Text input starts off; widgets turn it on while they are being edited.
+// state file (when one is given) and turns the close button into a quit request; the owner toggles
+// fullscreen on the key the player bound for it. Every SDL event it pumps is also passed to onEvent, where
+// input systems attach. Text input starts off; widgets turn it on while they are being edited.
 
 #include "engine/render/SdlHandles.h"
 #include "engine/render/WindowState.h"
@@ -56,7 +56,7 @@ class Window {
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
-    /// Handles every pending event (close, F11, size changes) and passes each to onEvent.
+    /// Handles every pending event (close, size changes) and passes each to onEvent.
     void PumpEvents();
     /// Handles one event as PumpEvents does.
     void HandleEvent(const SDL_Event& event);

@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 glm::vec2 gScreen{1280.0f, 720.0f};
-}
+float gUiScale = 1.0f;
+}  // namespace
 
 Canvas& Canvas::Create(Scene& scene, std::string name, int sortingOrder) {
     GameObject& object = scene.CreateObject(std::move(name));
@@ -35,7 +36,16 @@ float Canvas::scaleFactor() const {
     if (!root)
         root = this;
     return ScaleFor(gScreen, root->referenceResolution, root->scaleMode, root->matchWidthOrHeight,
-                    root->constantScale);
+                    root->constantScale) *
+           gUiScale;
+}
+
+float Canvas::uiScale() {
+    return gUiScale;
+}
+
+void Canvas::SetUiScale(float scale) {
+    gUiScale = scale > 0.0f ? scale : 1.0f;
 }
 
 glm::vec2 Canvas::size() const {

@@ -46,6 +46,10 @@ class Canvas : public Component {
     /// A canvas that draws as its own layer: a root, or a nested canvas with overrideSorting.
     bool drawsOwnLayer() const { return isRootCanvas() || overrideSorting; }
 
+    /// A player's interface scale, multiplied into every canvas tree's scale (1: as authored).
+    static float uiScale();
+    static void SetUiScale(float scale);
+
     /// The screen size in output pixels, shared by every canvas; the UI system keeps it current.
     static glm::vec2 screenSize();
     static void SetScreenSize(glm::vec2 pixels);

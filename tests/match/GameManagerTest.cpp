@@ -202,8 +202,9 @@ TEST_F(GameManagerTest, LosingTheConnectionEndsTheHumansMatchAsALeave) {
     g.ConnectionLost();
     EXPECT_TRUE(Human().isDeath);
     StepSeconds(2.0);
-    EXPECT_FALSE(Human().gameObject().activeSelf());
     EXPECT_EQ(g.currentGameState(), GM::GameState::Menu);
+    EXPECT_TRUE(Human().gameObject().activeSelf()) << "back on show in the menu";
+    EXPECT_FALSE(Human().isDeath);
     EXPECT_EQ(toMenu, 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("FFAGameModeHighScore1"), 120);
     GM::ActOnGameToMenue().Clear();

@@ -1,4 +1,4 @@
-// The window on SDL's dummy video driver: remembered size, quit requests, F11 and the event hook.
+// The window on SDL's dummy video driver: remembered size, quit requests, fullscreen and the event hook.
 #include "engine/render/Window.h"
 #include "tests/support/RenderFixture.h"
 
@@ -45,26 +45,25 @@ TEST_F(WindowTest, ItOpensAtTheRememberedSizeAndRemembersTheNewOne) {
     EXPECT_EQ(engine::WindowState::Load(file), (engine::WindowState{1024, 640, false}));
 }
 
-TEST_F(WindowTest, F11TogglesFullscreenAndTheFlagIsRemembered) {
+TEST_F(WindowTest, FullscreenTogglesAreRememberedAndKeysAreLeftToTheBindings) {
     engine::Window::Settings settings;
     settings.stateFile = temp.Path() / "window.json";
     settings.hidden = true;
     auto window = engine::Window::Open(settings);
     ASSERT_NE(window, nullptr);
+    // The fullscreen key is the player's binding, read by the input: the window ignores raw keys.
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_F11;
+    key.key.keysym.scancode = SDL_SCANCODE_F11;
     window->HandleEvent(key);
-    EXPECT_EQ(window->state().fullscreen, window->fullscreen());
-    const bool after = window->fullscreen();
-    EXPECT_TRUE(after);
-    key.key.repeat = 1;
-    window->HandleEvent(key);
-    EXPECT_EQ(window->fullscreen(), after) << "a held key toggles once";
+    EXPECT_FALSE(window->fullscreen());
+    window->ToggleFullscreen();
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_TRUE(window->state().fullscreen);
     window->HandleEvent(Resized(*window, 3000, 2000));
     EXPECT_NE(window->state().width, 3000) << "the fullscreen size is not the one remembered";
-    key.key.repeat = 0;
-    window->HandleEvent(key);
+    window->ToggleFullscreen();
     EXPECT_FALSE(window->fullscreen());
     EXPECT_FALSE(window->state().fullscreen);
 }
