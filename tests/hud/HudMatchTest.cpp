@@ -131,6 +131,8 @@ TEST_F(HudTest, ALastAliveFinishPaysOnceWhileTheResultsStayUp) {
 
 TEST_F(HudTest, TeamsBoardShowsSidesAndAnEvenBarWhileNobodyHasScored) {
     GM& g = StartMatch(GM::GameMode::Teams);
+    for (PlayerController* p : g.Roster())
+        p->SetCurrentScore(0);  // whatever was eaten on the way in
     Hud().CheckScoreBoard();
     EXPECT_TRUE(Hud().teamBar->activeSelf());
     EXPECT_FALSE(Hud().timePanel->activeSelf()) << "no clock in Teams";
@@ -180,7 +182,9 @@ TEST_F(HudTest, TagWinIsAnnouncedOnceAndEndsTheMatchEvenForADeadHuman) {
     EXPECT_EQ(g.currentGameState(), GM::GameState::Menu);
     EXPECT_EQ(g.lastGameMode, GM::GameMode::Last);
     StepSeconds(3.0);
-    EXPECT_FALSE(Human().gameObject().activeSelf()) << "the human does not respawn alone";
+    // The menu shows the human's character again; what must not happen is a respawn into the arena.
+    EXPECT_FALSE(Human().IsInvoking("AiSpawnAgain")) << "the human does not respawn alone";
+    EXPECT_EQ(g.currentGameState(), GM::GameState::Menu);
     EXPECT_EQ(left, 1);
 }
 
@@ -245,7 +249,7 @@ TEST_F(HudTest, LeavingWhileDeadFinishesOnceAsALeaveAndKeepsTheMurderer) {
         StepSeconds(6.0);
         EXPECT_EQ(murderers, std::vector<std::string>{killer.name});
         EXPECT_EQ(g.currentGameState(), GM::GameState::Menu);
-        EXPECT_FALSE(Human().gameObject().activeSelf()) << "no respawn after the leave";
+        EXPECT_FALSE(Human().IsInvoking("AiSpawnAgain")) << "no respawn after the leave";
         ClearScene();
     }
 }

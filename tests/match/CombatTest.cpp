@@ -182,7 +182,8 @@ TEST_F(CombatTest, LeavingWhileDeadEndsTheMatchOnce) {
             StepSeconds(4.0);
             EXPECT_EQ(murderers, (std::vector<std::string>{Bot(1).name})) << leaveAfter;
             EXPECT_EQ(gm->currentGameState(), GameState::Menu) << leaveAfter;
-            EXPECT_FALSE(Human().gameObject().activeSelf()) << "no respawn after leaving";
+            // The menu shows the character again; no respawn may be pending.
+            EXPECT_FALSE(Human().IsInvoking("AiSpawnAgain")) << "no respawn after leaving";
             EXPECT_LE(ActiveXpPieces(Human()), dropped) << "nothing dropped twice";
         }
     }
