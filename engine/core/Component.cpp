@@ -23,6 +23,8 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    if (enabled && !started_ && gameObject_->activeInHierarchy())
+        scene().AwaitStart(*this);
     if (!gameObject_->activeInHierarchy() || !awoken_)
         return;
     if (enabled && !enabledCalled_) {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,8 @@ class Component : public Object {
     void SetEnabled(bool enabled);
     /// Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    /// Destroy() was called on it (or its object); it goes at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -67,11 +70,25 @@ class Component : public Object {
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+  protected:
+    /// Called once, right after the component joined its object and scene (before Awake, whatever
+    /// the object's active state): components that the engine keeps in lists join them here.
+    virtual void Attached() {}
+    /// False for a component made on its own, outside any object (a helper value in a test).
+    bool attachedToObject() const { return gameObject_ != nullptr; }
+
   private:
     friend class GameObject;
     friend class Scene;
 
+    // The scene's lists this component sits in: every component, then one per update phase.
+    enum List : std::uint8_t { kAll, kFixed, kUpdate, kLate, kListCount };
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+
     GameObject* gameObject_ = nullptr;
+    std::uint32_t slots_[kListCount] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+    std::uint32_t startSlot_ = kNoSlot;  // place in the scene's list of components waiting for Start
+    std::uint8_t phases_ = 0;            // bit per List: the phase hooks this class overrides
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

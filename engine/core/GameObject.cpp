@@ -64,11 +64,13 @@ std::vector<WeakRef<GameObject>> GameObject::ChildRefs() const {
     return out;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.phases_ = phases;
     components_.push_back(std::move(component));
     scene_.Register(c);
+    c.Attached();
     if (!activeInHierarchy_)
         return;
     c.awoken_ = true;
@@ -108,6 +110,8 @@ void GameObject::Activate() {
             c->awoken_ = true;
             c->Awake();
         }
+        if (c->enabled_ && !c->started_)
+            scene_.AwaitStart(*c);
         if (c->enabled_ && activeInHierarchy_ && !c->enabledCalled_) {
             c->enabledCalled_ = true;
             c->OnEnable();

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,30 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// True unless `&T::Hook` names Component's own do-nothing hook: an override in T or any class between
+// (or a hook out of reach, which only an override can be) keeps the component in that phase's list.
+template <typename T>
+constexpr bool OverridesFixedUpdate() {
+    return !requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+}
+template <typename T>
+constexpr bool OverridesUpdate() {
+    return !requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+}
+template <typename T>
+constexpr bool OverridesLateUpdate() {
+    return !requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+}
+
+template <typename T>
+constexpr std::uint8_t PhasesOf() {
+    return static_cast<std::uint8_t>((OverridesFixedUpdate<T>() ? 1u << 1 : 0u) |
+                                     (OverridesUpdate<T>() ? 1u << 2 : 0u) |
+                                     (OverridesLateUpdate<T>() ? 1u << 3 : 0u));
+}
+}  // namespace detail
 
 class GameObject : public Object {
   public:
@@ -54,7 +79,7 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), detail::PhasesOf<T>());
         return ref;
     }
     template <typename T>
@@ -126,7 +151,8 @@ class GameObject : public Object {
             child->CollectInChildren<T>(out, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> component);
+    /// `phases`: the update hooks the component's class overrides (bits by Component::List).
+    void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
     std::vector<WeakRef<GameObject>> ChildRefs() const;
     void PropagateActive(bool parentActive);
     void Activate();

@@ -142,6 +142,7 @@ void Collider2D::Attach(PhysicsWorld2D& world) {
     def.friction = kDefaultFriction;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     fixture_ = host->CreateFixture(&def);
+    host->SetAwake(true);
     if (body_)
         body_->AddCollider(*this);
     world.Register(*this);
@@ -186,6 +187,7 @@ void Collider2D::RefreshShape(bool force) {
     // Re-setting the pose makes Box2D recompute the fixture's broad-phase bounds from the new shape.
     b2Body* host = fixture_->GetBody();
     host->SetTransform(host->GetPosition(), host->GetAngle());
+    host->SetAwake(true);  // a sleeping body would not notice what the new shape touches
     if (body_)
         body_->ApplyMass();
 }

@@ -48,9 +48,9 @@ PhysicsWorld2D::PhysicsWorld2D(Scene& scene, FrameLoop* loop)
     : scene_(scene), loop_(loop), world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
     world_->SetContactListener(&listener_);
     world_->SetContactFilter(&filter_);
-    // Sleeping bodies skip contact updates, so a pellet placed on a resting character would go
-    // unnoticed; the arena's body count is small enough to keep everything awake.
-    world_->SetAllowSleeping(false);
+    // Bodies sleep only where they opt in (Rigidbody2D::SetSleepingAllowed): two sleeping bodies skip
+    // their contact updates, so whatever must notice a thing put on it while resting stays awake.
+    world_->SetAllowSleeping(true);
     layerVersion_ = PhysicsLayers::Version();
     Worlds().push_back(this);
     if (loop_)
@@ -165,19 +165,22 @@ void PhysicsWorld2D::SyncLayers() {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    std::vector<std::pair<int, Rigidbody2D*>> moved;
-    for (Rigidbody2D* body : bodies_) {
+    moved_.clear();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* body = bodies_[i];
         if (!body->NeedsWriteBack())
             continue;
         body->writeBackPending_ = true;
-        moved.emplace_back(Depth(body->gameObject()), body);
+        moved_.push_back({Depth(body->gameObject()), static_cast<std::uint32_t>(i), body});
     }
     // Parents first: a child's world pose is then written against its parent's new pose, and the
-    // pending flag keeps the parent's move from dragging the child's body along.
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : moved)
-        entry.second->WriteBack();
+    // pending flag keeps the parent's move from dragging the child's body along. Equal depths keep
+    // the bodies' order (a plain sort on both keys: no scratch allocation as a stable sort makes).
+    std::sort(moved_.begin(), moved_.end(), [](const MovedBody& a, const MovedBody& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
+    for (const MovedBody& entry : moved_)
+        entry.body->WriteBack();
 }
 
 void PhysicsWorld2D::Register(Rigidbody2D& body) {
