@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace detail {
+std::uint32_t NextComponentTypeKey() {
+    static std::uint32_t next = 1;
+    return next++;
+}
+}  // namespace detail
+
 Transform& Component::transform() const {
     return gameObject_->transform();
 }

@@ -79,6 +79,7 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->typeKey_ = detail::ComponentTypeKey<T>();
         Attach(std::move(component), detail::PhasesOf<T>());
         return ref;
     }
@@ -87,7 +88,7 @@ class GameObject : public Object {
         for (const auto& c : components_) {
             if (c->destroyPending_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 return t;
         }
         return nullptr;
@@ -98,10 +99,21 @@ class GameObject : public Object {
         for (const auto& c : components_) {
             if (c->destroyPending_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         }
         return out;
+    }
+    /// Calls `fn(T&)` for each component of type T, as GetComponents lists them, without making a
+    /// list (for per-frame code). `fn` must not add or remove components of this object.
+    template <typename T, typename Fn>
+    void ForEachComponent(Fn fn) const {
+        for (const auto& c : components_) {
+            if (c->destroyPending_)
+                continue;
+            if (auto* t = ComponentCast<T>(c.get()))
+                fn(*t);
+        }
     }
     /// Depth-first from this object; inactive descendants only when `includeInactive`.
     template <typename T>
@@ -136,6 +148,9 @@ class GameObject : public Object {
 
     /// Internal: the transform of this object or an ancestor changed.
     void NotifyTransformChanged();
+    /// Internal: this object's transform has a change hook; its ancestors learn that they must pass
+    /// their changes down to it (subtrees without hooks are skipped).
+    void MarkWatched();
 
   private:
     friend class Scene;
@@ -166,6 +181,7 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    bool watchedBelow_ = false;  // this object or a descendant may have a transform hook (never cleared)
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

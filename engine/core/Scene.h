@@ -61,7 +61,7 @@ class Scene {
                 continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy())
                 continue;
-            if (auto* t = dynamic_cast<T*>(c))
+            if (auto* t = ComponentCast<T>(c))
                 out.push_back(t);
         }
         return out;

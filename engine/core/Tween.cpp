@@ -135,13 +135,10 @@ TweenRef TweenManager::Alpha(GameObject& target, float to, float duration) {
     t->duration = duration;
     WeakRef<GameObject> weak = &target;
     t->capture = [weak] {
-        auto targets = weak->GetComponents<IAlphaTarget>();
-        return glm::vec4(targets.empty() ? 1.0f : targets.front()->GetAlpha(), 0, 0, 0);
+        IAlphaTarget* first = weak->GetComponent<IAlphaTarget>();
+        return glm::vec4(first ? first->GetAlpha() : 1.0f, 0, 0, 0);
     };
-    t->apply = [weak](glm::vec4 v) {
-        for (IAlphaTarget* a : weak->GetComponents<IAlphaTarget>())
-            a->SetAlpha(v.x);
-    };
+    t->apply = [weak](glm::vec4 v) { weak->ForEachComponent<IAlphaTarget>([&](IAlphaTarget& a) { a.SetAlpha(v.x); }); };
     return Add(std::move(t));
 }
 

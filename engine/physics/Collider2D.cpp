@@ -86,7 +86,7 @@ Rigidbody2D* Collider2D::FindBody() const {
     // Walks the raw component lists: a body waiting to be destroyed still holds its colliders.
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            auto* body = dynamic_cast<Rigidbody2D*>(c.get());
+            auto* body = ComponentCast<Rigidbody2D>(c.get());
             if (body && body->body_)
                 return body;
         }

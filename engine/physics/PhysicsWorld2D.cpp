@@ -65,11 +65,11 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
     // Box2D frees everything with the world; the components only need to forget their handles.
     for (Rigidbody2D* body : bodies_) {
-        body->transform().onChanged = nullptr;
+        body->transform().SetOnChanged(nullptr);
         body->ForgetWorld();
     }
     for (Collider2D* collider : colliders_) {
-        collider->transform().onChanged = nullptr;
+        collider->transform().SetOnChanged(nullptr);
         collider->fixture_ = nullptr;
         collider->ownBody_ = nullptr;
         collider->body_ = nullptr;
@@ -214,22 +214,22 @@ void PhysicsWorld2D::Unregister(AreaForce2D& area) {
 void PhysicsWorld2D::WatchTransform(GameObject& object) {
     // The hook finds the world and the components at call time, so it stays harmless once the object
     // has no physics left or the world is gone; it is never replaced while it may be running.
-    if (object.transform().onChanged)
+    if (object.transform().hasOnChanged())
         return;
-    object.transform().onChanged = [&object] {
+    object.transform().SetOnChanged([&object] {
         if (PhysicsWorld2D* world = PhysicsWorld2D::Of(object.scene()))
             world->OnTransformChanged(object);
-    };
+    });
 }
 
 void PhysicsWorld2D::OnTransformChanged(GameObject& object) {
     // Bodies first: colliders on this object place themselves relative to their body's transform.
     for (const auto& c : object.components()) {
-        if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()))
+        if (auto* body = ComponentCast<Rigidbody2D>(c.get()))
             body->FollowTransform();
     }
     for (const auto& c : object.components()) {
-        if (auto* collider = dynamic_cast<Collider2D*>(c.get()))
+        if (auto* collider = ComponentCast<Collider2D>(c.get()))
             collider->FollowTransform();
     }
     DeliverOutsideStep();
