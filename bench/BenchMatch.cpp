@@ -92,7 +92,8 @@ BenchMatch::BenchMatch(const MatchShape& shape, SDL_Window* window)
     loop_.AddSystem(*renderer_);
 
     engine::Random::InitState(shape.seed);
-    gm_ = app::BuildGameScene(scene_, context_, app::GameSceneOptions{!shape.pellets.has_value()}).gameManager;
+    gm_ =
+        app::BuildGameScene(scene_, context_, app::GameSceneOptions{!shape.pellets.has_value()}).gameManager;
     if (shape.pellets) {
         FoodSettings food = FoodField::LoadSettings();
         food.foodCount = *shape.pellets;

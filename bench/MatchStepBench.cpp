@@ -48,9 +48,10 @@ struct Pair {
                         raw.Carry(*copy, *c);
             }
         }
-        speed = characters.empty() ? 0.0f : glm::length(characters.front()->gameObject()
-                                                             .GetComponent<engine::Rigidbody2D>()
-                                                             ->velocity());
+        speed = characters.empty()
+                    ? 0.0f
+                    : glm::length(
+                          characters.front()->gameObject().GetComponent<engine::Rigidbody2D>()->velocity());
         if (speed <= 0.0f)
             speed = 3.2f;
     }
@@ -135,8 +136,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
         allocations += bench::AllocationCount() - before;
     }
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,10 @@
 #include "bench/RawWorld.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/GameObject.h"
 
 namespace bench {
 namespace {

@@ -23,15 +23,21 @@ namespace detail {
 // (or a hook out of reach, which only an override can be) keeps the component in that phase's list.
 template <typename T>
 constexpr bool OverridesFixedUpdate() {
-    return !requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+    return !requires {
+        requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    };
 }
 template <typename T>
 constexpr bool OverridesUpdate() {
-    return !requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+    return !requires {
+        requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    };
 }
 template <typename T>
 constexpr bool OverridesLateUpdate() {
-    return !requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+    return !requires {
+        requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    };
 }
 
 template <typename T>

@@ -78,9 +78,7 @@ class Scene {
         return static_cast<ComponentList<T>&>(*kept_[id]);
     }
     /// Not waiting to be destroyed, and on an object active in the hierarchy (enabled or not).
-    static bool IsLive(const Component& c) {
-        return !c.destroyPending_ && c.gameObject_->activeInHierarchy_;
-    }
+    static bool IsLive(const Component& c) { return !c.destroyPending_ && c.gameObject_->activeInHierarchy_; }
 
     InvokeScheduler& invokes() { return invokes_; }
     RoutineRunner& routines() { return routines_; }

@@ -146,7 +146,9 @@ TweenRef TweenManager::Alpha(GameObject& target, float to, float duration) {
         IAlphaTarget* first = weak->GetComponent<IAlphaTarget>();
         return glm::vec4(first ? first->GetAlpha() : 1.0f, 0, 0, 0);
     };
-    t->apply = [weak](glm::vec4 v) { weak->ForEachComponent<IAlphaTarget>([&](IAlphaTarget& a) { a.SetAlpha(v.x); }); };
+    t->apply = [weak](glm::vec4 v) {
+        weak->ForEachComponent<IAlphaTarget>([&](IAlphaTarget& a) { a.SetAlpha(v.x); });
+    };
     return Add(std::move(t));
 }
 

@@ -1,8 +1,8 @@
 #include "engine/render/ParticleSystem2D.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Renderer.h"

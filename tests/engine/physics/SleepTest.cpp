@@ -42,10 +42,22 @@ TEST_F(SleepTest, OnlyBodiesThatOptInFallAsleepAndAnyMoveByCodeWakesThem) {
         bool awakeAtOnce;  // a move target takes effect in the step
         std::function<void()> move;
     } wakers[] = {
-        {"transform moved", true, [&] { pellet.transform().SetPosition({6, 1, 0}); }},
-        {"velocity set", true, [&] { Body(pellet).SetVelocity({0.5f, 0}); }},
-        {"impulse", true, [&] { Body(pellet).AddForce({0.2f, 0}, engine::ForceMode2D::Impulse); }},
-        {"move target", false, [&] { Body(pellet).MovePosition({6, 2}); }},
+        {"transform moved", true,
+         [&] {
+             pellet.transform().SetPosition({6, 1, 0});
+         }},
+        {"velocity set", true,
+         [&] {
+             Body(pellet).SetVelocity({0.5f, 0});
+         }},
+        {"impulse", true,
+         [&] {
+             Body(pellet).AddForce({0.2f, 0}, engine::ForceMode2D::Impulse);
+         }},
+        {"move target", false,
+         [&] {
+             Body(pellet).MovePosition({6, 2});
+         }},
         {"collider resized", true, [&] { pellet.GetComponent<engine::CircleCollider2D>()->SetRadius(0.3f); }},
     };
     for (const auto& w : wakers) {
