@@ -104,10 +104,10 @@ float CameraRig::FittedSize(float lensSize, glm::vec2 screen) const {
     if (!camera)
         return lensSize;
     float size = lensSize;
-    for (const CameraFitRule* rule : camera->gameObject().GetComponents<CameraFitRule>()) {
-        if (rule->enabled())
-            size = rule->Fit(size, screen);
-    }
+    camera->gameObject().ForEachComponent<CameraFitRule>([&](const CameraFitRule& rule) {
+        if (rule.enabled())
+            size = rule.Fit(size, screen);
+    });
     return size;
 }
 

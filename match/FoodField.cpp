@@ -47,10 +47,12 @@ engine::SpriteRenderer& AddFoodSprite(engine::GameObject& o, std::shared_ptr<eng
 }
 
 /// A trigger on a body of its own: contacts need a dynamic body on one side, and the obstacles that
-/// switch pick-ups off are static. Nothing pushes these bodies, so they stay put (and sleep).
+/// switch pick-ups off are static. Nothing pushes these bodies, so they stay put and sleep (the
+/// characters that eat them never sleep, so a sleeping pick-up is still seen).
 engine::CircleCollider2D& AddTriggerBody(engine::GameObject& o, float radius) {
     auto& body = o.AddComponent<engine::Rigidbody2D>();
     body.SetFreezeRotation(true);
+    body.SetSleepingAllowed(true);
     auto& collider = o.AddComponent<engine::CircleCollider2D>(radius);
     collider.SetIsTrigger(true);
     return collider;
@@ -98,6 +100,7 @@ engine::GameObject& BuildXpFood(engine::Scene& scene, const FoodSettings& settin
     auto& body = root.AddComponent<engine::Rigidbody2D>();
     body.SetFreezeRotation(true);
     body.SetDrag(s.drag);
+    body.SetSleepingAllowed(true);  // thrown out, it slows to a stop and rests like a pellet
     auto& collider = root.AddComponent<engine::CircleCollider2D>(s.radius);
     collider.SetIsTrigger(true);
     engine::GameObject& look = scene.CreateObject("sprite", &root);

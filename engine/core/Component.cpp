@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace detail {
+std::uint32_t NextComponentTypeKey() {
+    static std::uint32_t next = 1;
+    return next++;
+}
+}  // namespace detail
+
 Transform& Component::transform() const {
     return gameObject_->transform();
 }
@@ -23,6 +30,8 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    if (enabled && !started_ && gameObject_->activeInHierarchy())
+        scene().AwaitStart(*this);
     if (!gameObject_->activeInHierarchy() || !awoken_)
         return;
     if (enabled && !enabledCalled_) {

@@ -64,11 +64,13 @@ std::vector<WeakRef<GameObject>> GameObject::ChildRefs() const {
     return out;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.phases_ = phases;
     components_.push_back(std::move(component));
     scene_.Register(c);
+    c.Attached();
     if (!activeInHierarchy_)
         return;
     c.awoken_ = true;
@@ -108,6 +110,8 @@ void GameObject::Activate() {
             c->awoken_ = true;
             c->Awake();
         }
+        if (c->enabled_ && !c->started_)
+            scene_.AwaitStart(*c);
         if (c->enabled_ && activeInHierarchy_ && !c->enabledCalled_) {
             c->enabledCalled_ = true;
             c->OnEnable();
@@ -161,6 +165,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         return;
     parent_ = parent;
     (parent ? parent->children_ : scene_.roots_).push_back(std::move(self));
+    transform_.MarkStale();
+    if (watchedBelow_ && parent) {
+        watchedBelow_ = false;  // so the walk up marks the new ancestors
+        MarkWatched();
+    }
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
@@ -173,18 +182,25 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetLocalScale(local);
     } else {
         NotifyTransformChanged();
-        if (transform_.onChanged)
-            transform_.onChanged();
+        transform_.RunOnChanged();
     }
     PropagateActive(parent ? parent->activeInHierarchy_ : true);
 }
 
 void GameObject::NotifyTransformChanged() {
-    for (auto& child : children_) {
-        if (child->transform_.onChanged)
-            child->transform_.onChanged();
-        child->NotifyTransformChanged();
+    // Index walk: a hook may add children.
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        GameObject& child = *children_[i];
+        if (!child.watchedBelow_)
+            continue;
+        child.transform_.RunOnChanged();
+        child.NotifyTransformChanged();
     }
+}
+
+void GameObject::MarkWatched() {
+    for (GameObject* o = this; o && !o->watchedBelow_; o = o->parent_)
+        o->watchedBelow_ = true;
 }
 
 }  // namespace engine

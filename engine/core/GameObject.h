@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,36 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// True unless `&T::Hook` names Component's own do-nothing hook: an override in T or any class between
+// (or a hook out of reach, which only an override can be) keeps the component in that phase's list.
+template <typename T>
+constexpr bool OverridesFixedUpdate() {
+    return !requires {
+        requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    };
+}
+template <typename T>
+constexpr bool OverridesUpdate() {
+    return !requires {
+        requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    };
+}
+template <typename T>
+constexpr bool OverridesLateUpdate() {
+    return !requires {
+        requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    };
+}
+
+template <typename T>
+constexpr std::uint8_t PhasesOf() {
+    return static_cast<std::uint8_t>((OverridesFixedUpdate<T>() ? 1u << 1 : 0u) |
+                                     (OverridesUpdate<T>() ? 1u << 2 : 0u) |
+                                     (OverridesLateUpdate<T>() ? 1u << 3 : 0u));
+}
+}  // namespace detail
 
 class GameObject : public Object {
   public:
@@ -54,7 +85,8 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        component->typeKey_ = detail::ComponentTypeKey<T>();
+        Attach(std::move(component), detail::PhasesOf<T>());
         return ref;
     }
     template <typename T>
@@ -62,7 +94,7 @@ class GameObject : public Object {
         for (const auto& c : components_) {
             if (c->destroyPending_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 return t;
         }
         return nullptr;
@@ -73,10 +105,21 @@ class GameObject : public Object {
         for (const auto& c : components_) {
             if (c->destroyPending_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         }
         return out;
+    }
+    /// Calls `fn(T&)` for each component of type T, as GetComponents lists them, without making a
+    /// list (for per-frame code). `fn` must not add or remove components of this object.
+    template <typename T, typename Fn>
+    void ForEachComponent(Fn fn) const {
+        for (const auto& c : components_) {
+            if (c->destroyPending_)
+                continue;
+            if (auto* t = ComponentCast<T>(c.get()))
+                fn(*t);
+        }
     }
     /// Depth-first from this object; inactive descendants only when `includeInactive`.
     template <typename T>
@@ -111,6 +154,9 @@ class GameObject : public Object {
 
     /// Internal: the transform of this object or an ancestor changed.
     void NotifyTransformChanged();
+    /// Internal: this object's transform has a change hook; its ancestors learn that they must pass
+    /// their changes down to it (subtrees without hooks are skipped).
+    void MarkWatched();
 
   private:
     friend class Scene;
@@ -126,7 +172,8 @@ class GameObject : public Object {
             child->CollectInChildren<T>(out, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> component);
+    /// `phases`: the update hooks the component's class overrides (bits by Component::List).
+    void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
     std::vector<WeakRef<GameObject>> ChildRefs() const;
     void PropagateActive(bool parentActive);
     void Activate();
@@ -140,6 +187,7 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    bool watchedBelow_ = false;  // this object or a descendant may have a transform hook (never cleared)
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -50,13 +50,13 @@ void InvokeScheduler::RunDue() {
     running_ = true;
     const double now = Time::TimeSinceStart();
     // Pick the due calls first: calls scheduled while firing wait for a later frame.
-    std::vector<std::pair<double, std::uint64_t>> due;
+    due_.clear();  // kept between frames: no allocation per frame
     for (const auto& e : entries_) {
         if (!e.cancelled && e.owner && e.due <= now)
-            due.emplace_back(e.due, e.order);
+            due_.emplace_back(e.due, e.order);
     }
-    std::sort(due.begin(), due.end());
-    for (const auto& pick : due) {
+    std::sort(due_.begin(), due_.end());
+    for (const auto& pick : due_) {
         const std::uint64_t order = pick.second;
         auto it = std::find_if(entries_.begin(), entries_.end(),
                                [order](const Entry& e) { return e.order == order; });

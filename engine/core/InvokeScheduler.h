@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,7 @@ class InvokeScheduler {
         bool cancelled = false;
     };
     std::vector<Entry> entries_;
+    std::vector<std::pair<double, std::uint64_t>> due_;
     std::uint64_t nextOrder_ = 0;
     bool running_ = false;
 };

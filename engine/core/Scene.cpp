@@ -9,6 +9,13 @@ namespace {
 Scene* gCurrent = nullptr;
 }
 
+namespace detail {
+std::size_t NextComponentListId() {
+    static std::size_t next = 0;
+    return next++;
+}
+}  // namespace detail
+
 Scene::Scene() : previous_(gCurrent) {
     gCurrent = this;
 }
@@ -75,38 +82,113 @@ std::vector<GameObject*> Scene::Roots() const {
 }
 
 void Scene::Register(Component& component) {
-    components_.push_back(&component);
+    for (int k = 0; k < Component::kListCount; ++k) {
+        if (k != Component::kAll && (component.phases_ & (1u << k)) == 0)
+            continue;
+        auto& list = lists_[static_cast<std::size_t>(k)];
+        component.slots_[k] = static_cast<std::uint32_t>(list.size());
+        list.push_back(&component);
+    }
+    AwaitStart(component);
 }
 
 void Scene::Unregister(Component& component) {
-    auto it = std::find(components_.rbegin(), components_.rend(), &component);
-    if (it != components_.rend())
-        *it = nullptr;
+    for (int k = 0; k < Component::kListCount; ++k) {
+        const std::uint32_t slot = component.slots_[k];
+        auto& list = lists_[static_cast<std::size_t>(k)];
+        if (slot < list.size() && list[slot] == &component) {
+            list[slot] = nullptr;
+            listHoles_ = true;
+        }
+        component.slots_[k] = Component::kNoSlot;
+    }
+    const std::uint32_t slot = component.startSlot_;
+    if (slot < awaitingStart_.size() && awaitingStart_[slot] == &component)
+        awaitingStart_[slot] = nullptr;
+    component.startSlot_ = Component::kNoSlot;
+}
+
+void Scene::AwaitStart(Component& component) {
+    if (component.started_ || component.startSlot_ != Component::kNoSlot)
+        return;
+    component.startSlot_ = static_cast<std::uint32_t>(awaitingStart_.size());
+    awaitingStart_.push_back(&component);
+}
+
+void Scene::SweepLists() {
+    if (listHoles_) {
+        for (int k = 0; k < Component::kListCount; ++k) {
+            auto& list = lists_[static_cast<std::size_t>(k)];
+            std::size_t kept = 0;
+            for (Component* c : list) {
+                if (!c)
+                    continue;
+                c->slots_[k] = static_cast<std::uint32_t>(kept);
+                list[kept++] = c;
+            }
+            list.resize(kept);
+        }
+        listHoles_ = false;
+    }
+    for (auto& kept : kept_) {
+        if (kept)
+            kept->Sweep();
+    }
 }
 
 template <typename Fn>
-void Scene::ForEachLive(Fn fn) {
-    // Components added during the walk wait for the next phase.
-    const std::size_t count = components_.size();
+void Scene::ForEachLive(Component::List which, Fn fn) {
+    // Components added during the walk wait for the next phase; an index walk, since they may be.
+    const auto& list = lists_[which];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->isActiveAndEnabled())
+        Component* c = list[i];
+        if (c && Runs(*c))
             fn(*c);
     }
 }
 
 void Scene::RunStarts() {
-    ForEachLive([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.Start();
+    // Those not running yet leave the list; activation or enabling puts them back. Components made by
+    // a Start wait for the next pass, as they would in a walk over the whole scene.
+    const std::size_t count = awaitingStart_.size();
+    // Creation order, as a walk over the scene would start them (one may have rejoined late).
+    const auto order = [](const Component* c) { return c ? c->slots_[Component::kAll] : Component::kNoSlot; };
+    const auto first = awaitingStart_.begin();
+    const auto last = first + static_cast<std::ptrdiff_t>(count);
+    const auto before = [&](const Component* a, const Component* b) { return order(a) < order(b); };
+    if (!std::is_sorted(first, last, before)) {
+        std::sort(first, last, before);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (awaitingStart_[i])
+                awaitingStart_[i]->startSlot_ = static_cast<std::uint32_t>(i);
         }
-    });
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = awaitingStart_[i];
+        if (!c)
+            continue;
+        awaitingStart_[i] = nullptr;
+        c->startSlot_ = Component::kNoSlot;
+        if (!c->started_ && Runs(*c)) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = count; i < awaitingStart_.size(); ++i) {
+        Component* c = awaitingStart_[i];
+        if (!c)
+            continue;
+        c->startSlot_ = static_cast<std::uint32_t>(kept);
+        awaitingStart_[kept++] = c;
+    }
+    awaitingStart_.resize(kept);
 }
 
 void Scene::RunFixedUpdate() {
     RunStarts();
-    ForEachLive([](Component& c) {
+    ForEachLive(Component::kFixed, [](Component& c) {
         if (c.started_)
             c.FixedUpdate();
     });
@@ -114,14 +196,14 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunUpdate() {
     RunStarts();
-    ForEachLive([](Component& c) {
+    ForEachLive(Component::kUpdate, [](Component& c) {
         if (c.started_)
             c.Update();
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Component& c) {
+    ForEachLive(Component::kLate, [](Component& c) {
         if (c.started_)
             c.LateUpdate();
     });
@@ -186,21 +268,20 @@ void Scene::FlushDestroys() {
                 DestroyNow(*o);
         }
     }
-    if (!clearing_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    }
+    if (!clearing_)
+        SweepLists();
 }
 
 void Scene::BroadcastPause(bool paused) {
-    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLive(Component::kAll, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Scene::BroadcastFocus(bool focused) {
-    ForEachLive([focused](Component& c) { c.OnApplicationFocus(focused); });
+    ForEachLive(Component::kAll, [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Scene::BroadcastQuit() {
-    ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+    ForEachLive(Component::kAll, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 void Scene::Clear() {
@@ -215,7 +296,7 @@ void Scene::Clear() {
     FlushDestroys();
     roots_.clear();
     clearing_ = false;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    SweepLists();
 }
 
 }  // namespace engine

@@ -2,11 +2,14 @@
 // Scene: owns the object tree and the per-scene services (scheduled calls, routines, tweens) and runs
 // the component phases for the frame loop. Destroys requested during a frame take effect at its end.
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tween.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +19,15 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+std::size_t NextComponentListId();
+template <typename T>
+std::size_t ComponentListId() {
+    static const std::size_t id = NextComponentListId();
+    return id;
+}
+}  // namespace detail
 /// A template: a builder that makes a fresh object tree in a scene and returns its root.
 using Template = std::function<GameObject&(Scene&)>;
 
@@ -44,16 +56,29 @@ class Scene {
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
+        for (Component* c : lists_[Component::kAll]) {
             if (!c || c->destroyPending_)
                 continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy())
                 continue;
-            if (auto* t = dynamic_cast<T*>(c))
+            if (auto* t = ComponentCast<T>(c))
                 out.push_back(t);
         }
         return out;
     }
+
+    /// The scene's kept list of components of kind T (see ComponentList); made on first use.
+    template <typename T>
+    ComponentList<T>& Kept() {
+        const std::size_t id = detail::ComponentListId<T>();
+        if (id >= kept_.size())
+            kept_.resize(id + 1);
+        if (!kept_[id])
+            kept_[id] = std::make_unique<ComponentList<T>>();
+        return static_cast<ComponentList<T>&>(*kept_[id]);
+    }
+    /// Not waiting to be destroyed, and on an object active in the hierarchy (enabled or not).
+    static bool IsLive(const Component& c) { return !c.destroyPending_ && c.gameObject_->activeInHierarchy_; }
 
     InvokeScheduler& invokes() { return invokes_; }
     RoutineRunner& routines() { return routines_; }
@@ -79,13 +104,22 @@ class Scene {
 
     void Register(Component& component);
     void Unregister(Component& component);
+    /// Puts a component that has not started on the list RunStarts walks (once).
+    void AwaitStart(Component& component);
+    static bool Runs(const Component& c) { return c.enabled_ && c.gameObject_->activeInHierarchy_; }
     template <typename Fn>
-    void ForEachLive(Fn fn);
+    void ForEachLive(Component::List list, Fn fn);
+    void SweepLists();
     void DestroyNow(GameObject& object);
     void RunDestroyCallbacks(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // creation order; null slots are swept after the frame
+    // Creation order; null slots are swept after the frame. kAll holds every component, the others
+    // those whose class overrides that phase's hook.
+    std::array<std::vector<Component*>, Component::kListCount> lists_;
+    std::vector<Component*> awaitingStart_;  // creation order among those waiting; nulls are gone
+    std::vector<std::unique_ptr<ComponentListBase>> kept_;
+    bool listHoles_ = false;
     std::vector<WeakRef<GameObject>> pendingObjects_;
     std::vector<WeakRef<Component>> pendingComponents_;
     InvokeScheduler invokes_;

@@ -11,10 +11,24 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::MarkStale() {
+    if (stale_ == kAllStale)
+        return;  // its subtree is stale already
+    stale_ = kAllStale;
+    for (std::size_t i = 0; i < owner_.childCount(); ++i)
+        owner_.GetChild(i)->transform().MarkStale();
+}
+
 void Transform::Changed() {
-    if (onChanged)
-        onChanged();
+    MarkStale();
+    RunOnChanged();
     owner_.NotifyTransformChanged();
+}
+
+void Transform::SetOnChanged(std::function<void()> call) {
+    onChanged_ = std::move(call);
+    if (onChanged_)
+        owner_.MarkWatched();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -32,26 +46,48 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     Changed();
 }
 
+// Each kept value is composed exactly as a walk up the chain would compose it, so keeping them
+// changes no result.
+const glm::mat4& Transform::WorldMatrix() const {
+    if (stale_ & kMatrix) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                                glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+        const Transform* p = parent();
+        world_ = p ? p->WorldMatrix() * local : local;
+        stale_ &= static_cast<std::uint8_t>(~kMatrix);
+    }
+    return world_;
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    return WorldMatrix();
 }
 
 glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    if (stale_ & kPosition) {
+        const Transform* p = parent();
+        worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+        stale_ &= static_cast<std::uint8_t>(~kPosition);
+    }
+    return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    if (stale_ & kRotation) {
+        const Transform* p = parent();
+        worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+        stale_ &= static_cast<std::uint8_t>(~kRotation);
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    if (stale_ & kScale) {
+        const Transform* p = parent();
+        worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+        stale_ &= static_cast<std::uint8_t>(~kScale);
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -81,11 +117,15 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    if (stale_ & kInverse) {
+        inverse_ = glm::inverse(WorldMatrix());
+        stale_ &= static_cast<std::uint8_t>(~kInverse);
+    }
+    return glm::vec3(inverse_ * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::RenderPosition() const {

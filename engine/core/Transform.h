@@ -1,10 +1,12 @@
 #pragma once
 // Transform: an object's local position, rotation (quaternion) and scale; world values are composed
-// through the parent chain on demand. Listeners (the physics body) hear about explicit moves.
+// through the parent chain on demand and kept until this node or an ancestor changes (a change marks
+// the subtree stale, stopping where it already is). Listeners (the physics body) hear about moves.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -54,12 +56,40 @@ class Transform {
     void SetRenderOffset(glm::vec2 offset) { renderOffset_ = offset; }
     glm::vec2 renderOffset() const { return renderOffset_; }
 
-    /// Called after any explicit change of this transform (not of a parent's); the physics layer
-    /// uses it to move the body.
-    std::function<void()> onChanged;
+    /// Called after any explicit change of this transform, and after a change of an ancestor's (the
+    /// physics layer uses it to move the body). Empty: no call.
+    void SetOnChanged(std::function<void()> call);
+    bool hasOnChanged() const { return static_cast<bool>(onChanged_); }
+    /// Internal: world values of this node and its subtree must be composed again (it moved under a
+    /// new parent).
+    void MarkStale();
+    /// Internal: runs the hook, if any.
+    void RunOnChanged() const {
+        if (onChanged_)
+            onChanged_();
+    }
 
   private:
     void Changed();
+
+    std::function<void()> onChanged_;
+
+    // Kept world values, each composed on first use after a change. A stale node's subtree is stale.
+    enum Stale : std::uint8_t {
+        kMatrix = 1,
+        kInverse = 2,
+        kPosition = 4,
+        kRotation = 8,
+        kScale = 16,
+        kAllStale = 31
+    };
+    const glm::mat4& WorldMatrix() const;
+    mutable std::uint8_t stale_ = kAllStale;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
 
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};

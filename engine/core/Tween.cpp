@@ -30,6 +30,14 @@ struct TweenManager::Tween {
 };
 
 TweenManager::TweenManager() = default;
+
+std::unique_ptr<TweenManager::Tween> TweenManager::Make() {
+    if (spare_.empty())
+        return std::make_unique<Tween>();
+    std::unique_ptr<Tween> t = std::move(spare_.back());
+    spare_.pop_back();
+    return t;
+}
 TweenManager::~TweenManager() = default;
 
 TweenManager::Tween* TweenRef::Live() const {
@@ -86,7 +94,7 @@ TweenRef TweenManager::Value(GameObject* target, float from, float to, float dur
 }
 
 TweenRef TweenManager::Value(GameObject* target, glm::vec4 from, glm::vec4 to, float duration) {
-    auto t = std::make_unique<Tween>();
+    auto t = Make();
     t->target = target;
     t->hasTarget = target != nullptr;
     t->from = from;
@@ -98,7 +106,7 @@ TweenRef TweenManager::Value(GameObject* target, glm::vec4 from, glm::vec4 to, f
 TweenRef TweenManager::TransformTween(GameObject& target, glm::vec3 to, float duration,
                                       glm::vec3 (*get)(const Transform&),
                                       void (*set)(Transform&, glm::vec3)) {
-    auto t = std::make_unique<Tween>();
+    auto t = Make();
     t->target = &target;
     t->hasTarget = true;
     t->to = glm::vec4(to, 0);
@@ -128,25 +136,24 @@ TweenRef TweenManager::Scale(GameObject& target, glm::vec3 to, float duration) {
 }
 
 TweenRef TweenManager::Alpha(GameObject& target, float to, float duration) {
-    auto t = std::make_unique<Tween>();
+    auto t = Make();
     t->target = &target;
     t->hasTarget = true;
     t->to = glm::vec4(to, 0, 0, 0);
     t->duration = duration;
     WeakRef<GameObject> weak = &target;
     t->capture = [weak] {
-        auto targets = weak->GetComponents<IAlphaTarget>();
-        return glm::vec4(targets.empty() ? 1.0f : targets.front()->GetAlpha(), 0, 0, 0);
+        IAlphaTarget* first = weak->GetComponent<IAlphaTarget>();
+        return glm::vec4(first ? first->GetAlpha() : 1.0f, 0, 0, 0);
     };
     t->apply = [weak](glm::vec4 v) {
-        for (IAlphaTarget* a : weak->GetComponents<IAlphaTarget>())
-            a->SetAlpha(v.x);
+        weak->ForEachComponent<IAlphaTarget>([&](IAlphaTarget& a) { a.SetAlpha(v.x); });
     };
     return Add(std::move(t));
 }
 
 TweenRef TweenManager::DelayedCall(GameObject* target, float delay, std::function<void()> call) {
-    auto t = std::make_unique<Tween>();
+    auto t = Make();
     t->target = target;
     t->hasTarget = target != nullptr;
     t->delay = std::max(0.0f, delay);
@@ -254,8 +261,17 @@ void TweenManager::Update() {
             Step(t);
     }
     if (--updating_ == 0) {
-        tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->dead; }),
-                      tweens_.end());
+        // Ended tweens are kept for reuse: starting one (a pick-up's fade, say) then allocates nothing.
+        std::size_t kept = 0;
+        for (auto& t : tweens_) {
+            if (t->dead) {
+                *t = Tween{};
+                spare_.push_back(std::move(t));
+            } else {
+                tweens_[kept++] = std::move(t);
+            }
+        }
+        tweens_.resize(kept);
     }
 }
 

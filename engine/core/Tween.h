@@ -64,11 +64,13 @@ class TweenManager {
     Tween* Find(int id);
     const Tween* Find(int id) const;
     TweenRef Add(std::unique_ptr<Tween> tween);
+    std::unique_ptr<Tween> Make();
     TweenRef TransformTween(GameObject& target, glm::vec3 to, float duration,
                             glm::vec3 (*get)(const Transform&), void (*set)(Transform&, glm::vec3));
     void Step(Tween& t);
 
     std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> spare_;  // ended tweens, cleared, for reuse
     int nextId_ = 1;
     int updating_ = 0;
 };

@@ -87,7 +87,7 @@ Rigidbody2D* Collider2D::FindBody() const {
     // Walks the raw component lists: a body waiting to be destroyed still holds its colliders.
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            auto* body = dynamic_cast<Rigidbody2D*>(c.get());
+            auto* body = ComponentCast<Rigidbody2D>(c.get());
             if (body && body->body_)
                 return body;
         }
@@ -143,6 +143,8 @@ void Collider2D::Attach(PhysicsWorld2D& world) {
     def.friction = kDefaultFriction;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     fixture_ = host->CreateFixture(&def);
+    host->SetAwake(true);
+    WakeOverlapping();
     if (body_)
         body_->AddCollider(*this);
     world.Register(*this);
@@ -187,6 +189,7 @@ void Collider2D::RefreshShape(bool force) {
     // Re-setting the pose makes Box2D recompute the fixture's broad-phase bounds from the new shape.
     b2Body* host = fixture_->GetBody();
     host->SetTransform(host->GetPosition(), host->GetAngle());
+    host->SetAwake(true);  // a sleeping body would not notice what the new shape touches
     if (body_)
         body_->ApplyMass();
 }
@@ -209,6 +212,22 @@ void Collider2D::FollowTransform() {
         }
     }
     RefreshShape(false);
+    WakeOverlapping();
+}
+
+void Collider2D::WakeOverlapping() {
+    if (!fixture_ || !world_)
+        return;
+    struct Waker final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fixture) override {
+            b2Body* body = fixture->GetBody();
+            if (body->GetType() == b2_dynamicBody && !body->IsAwake())
+                body->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (int child = 0; child < fixture_->GetShape()->GetChildCount(); ++child)
+        world_->box2d().QueryAABB(&waker, fixture_->GetAABB(child));
 }
 
 void Collider2D::SyncLayer() {

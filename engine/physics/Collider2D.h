@@ -90,6 +90,9 @@ class Collider2D : public Component {
     void SyncLayer();
     /// Makes Box2D ask the contact filter again about this collider's pairs.
     void Refilter();
+    /// Wakes the resting bodies under this collider: Box2D updates no contact between two bodies at
+    /// rest, so an area placed or moved onto a sleeping pellet would never see it.
+    void WakeOverlapping();
 
     glm::vec2 offset_{0.0f};
     bool isTrigger_ = false;

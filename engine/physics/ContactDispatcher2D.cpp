@@ -5,7 +5,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -27,16 +26,27 @@ bool Receives(const GameObject& object) {
     return object.activeInHierarchy() && !DestroyPendingInChain(object);
 }
 
+Rigidbody2D* BodyOf(const WeakRef<GameObject>& bodyObject) {
+    GameObject* o = bodyObject.Get();
+    return o ? o->GetComponent<Rigidbody2D>() : nullptr;
+}
+
+}  // namespace
+
 /// Calls `fn` on each enabled component of `object`, re-checking liveness between calls because
-/// handlers may deactivate or destroy things.
-void SendToComponents(GameObject& object, const std::function<void(Component&)>& fn) {
+/// handlers may deactivate or destroy things. Delivery never nests (Deliver returns at once when
+/// re-entered), so one receiver list serves every call.
+template <typename Fn>
+void ContactDispatcher2D::SendToComponents(GameObject& object, Fn fn) {
     if (!Receives(object))
         return;
-    std::vector<WeakRef<Component>> components;
-    for (Component* c : object.GetComponents<Component>())
-        components.emplace_back(c);
+    receivers_.clear();
+    for (const auto& c : object.components()) {
+        if (!c->destroyPending())
+            receivers_.emplace_back(c.get());
+    }
     const WeakRef<GameObject> owner = &object;
-    for (const WeakRef<Component>& ref : components) {
+    for (const WeakRef<Component>& ref : receivers_) {
         Component* c = ref.Get();
         GameObject* o = owner.Get();
         if (!c || !o || !Receives(*o) || !c->isActiveAndEnabled())
@@ -45,15 +55,10 @@ void SendToComponents(GameObject& object, const std::function<void(Component&)>&
     }
 }
 
-Rigidbody2D* BodyOf(const WeakRef<GameObject>& bodyObject) {
-    GameObject* o = bodyObject.Get();
-    return o ? o->GetComponent<Rigidbody2D>() : nullptr;
-}
-
-}  // namespace
-
-std::size_t ContactDispatcher2D::PairKeyHash::operator()(const PairKey& k) const {
-    return std::hash<std::uint64_t>{}(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+std::vector<ContactDispatcher2D::Touching>::iterator ContactDispatcher2D::FindTouching(const PairKey& key) {
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), key,
+                               [](const Touching& t, const PairKey& k) { return Less(t.key, k); });
+    return it != touching_.end() && it->key == key ? it : touching_.end();
 }
 
 ContactDispatcher2D::PairKey ContactDispatcher2D::KeyOf(const ContactEvent2D& event) {
@@ -66,16 +71,19 @@ void ContactDispatcher2D::Deliver() {
     if (delivering_)
         return;
     delivering_ = true;
-    while (!pending_.empty()) {
-        const ContactEvent2D event = std::move(pending_.front());
-        pending_.pop_front();
+    while (head_ < pending_.size()) {
+        // A copy: handlers may record more events, which can move the queue's storage.
+        const ContactEvent2D event = pending_[head_++];
         Dispatch(event);
     }
+    pending_.clear();
+    head_ = 0;
     delivering_ = false;
 }
 
 void ContactDispatcher2D::Clear() {
     pending_.clear();
+    head_ = 0;
     touching_.clear();
 }
 
@@ -84,10 +92,10 @@ void ContactDispatcher2D::Dispatch(const ContactEvent2D& event) {
         DeliverBegin(event);
         return;
     }
-    const auto it = touching_.find(KeyOf(event));
+    const auto it = FindTouching(KeyOf(event));
     if (it == touching_.end())
         return;  // its enter was never delivered
-    const bool trigger = it->second;
+    const bool trigger = it->trigger;
     touching_.erase(it);
     DeliverEnd(event, trigger);
 }
@@ -99,7 +107,14 @@ void ContactDispatcher2D::DeliverBegin(const ContactEvent2D& event) {
         return;
     if (!Receives(a->gameObject()) || !Receives(b->gameObject()))
         return;
-    touching_[KeyOf(event)] = event.trigger;
+    const PairKey key = KeyOf(event);
+    if (auto it = FindTouching(key); it != touching_.end()) {
+        it->trigger = event.trigger;
+    } else {
+        touching_.insert(std::upper_bound(touching_.begin(), touching_.end(), key,
+                                          [](const PairKey& k, const Touching& t) { return Less(k, t.key); }),
+                         Touching{key, event.trigger});
+    }
     SendSide(event, true, true, event.trigger);
     SendSide(event, false, true, event.trigger);
 }
@@ -118,9 +133,9 @@ void ContactDispatcher2D::SendSide(const ContactEvent2D& event, bool sideA, bool
     if (!self)
         return;
 
-    std::vector<WeakRef<GameObject>> targets{WeakRef<GameObject>(&self->gameObject())};
-    if (selfBody && selfBody.Get() != &self->gameObject())
-        targets.push_back(selfBody);
+    const std::array<WeakRef<GameObject>, 2> targets{
+        WeakRef<GameObject>(&self->gameObject()),
+        selfBody && selfBody.Get() != &self->gameObject() ? selfBody : WeakRef<GameObject>()};
 
     const glm::vec2 selfVelocity = sideA ? event.velocityA : event.velocityB;
     const glm::vec2 otherVelocity = sideA ? event.velocityB : event.velocityA;
@@ -129,7 +144,7 @@ void ContactDispatcher2D::SendSide(const ContactEvent2D& event, bool sideA, bool
     for (const WeakRef<GameObject>& target : targets) {
         GameObject* object = target.Get();
         if (!object)
-            continue;
+            continue;  // gone, or no second target
         SendToComponents(*object, [&](Component& c) {
             Collider2D* me = selfRef.Get();
             Collider2D* other = otherRef.Get();
@@ -143,7 +158,8 @@ void ContactDispatcher2D::SendSide(const ContactEvent2D& event, bool sideA, bool
                 }
                 return;
             }
-            Collision2D collision;
+            Collision2D& collision = collision_;
+            collision.contacts.clear();
             collision.collider = other;
             collision.otherCollider = me;
             collision.rigidbody = BodyOf(otherBody);

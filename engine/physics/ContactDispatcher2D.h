@@ -14,13 +14,15 @@
 #include "engine/physics/Collision2D.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 class Collider2D;
+class Component;
 class GameObject;
 
 struct ContactEvent2D {
@@ -40,11 +42,11 @@ struct ContactEvent2D {
 
 class ContactDispatcher2D {
   public:
-    void Record(ContactEvent2D event) { pending_.push_back(std::move(event)); }
+    void Record(const ContactEvent2D& event) { pending_.push_back(event); }
     /// Delivers every queued event, including those raised by the handlers. Re-entrant calls return at
     /// once; the outer loop picks their events up.
     void Deliver();
-    bool HasPending() const { return !pending_.empty(); }
+    bool HasPending() const { return head_ < pending_.size(); }
     /// Forgets queued events and touching pairs (the world is going away).
     void Clear();
 
@@ -54,18 +56,29 @@ class ContactDispatcher2D {
         std::uint64_t high = 0;
         bool operator==(const PairKey&) const = default;
     };
-    struct PairKeyHash {
-        std::size_t operator()(const PairKey& k) const;
+    struct Touching {
+        PairKey key;
+        bool trigger = false;  // entered as a trigger
     };
+    static bool Less(const PairKey& a, const PairKey& b) {
+        return a.low != b.low ? a.low < b.low : a.high < b.high;
+    }
     static PairKey KeyOf(const ContactEvent2D& event);
+    std::vector<Touching>::iterator FindTouching(const PairKey& key);
 
     void Dispatch(const ContactEvent2D& event);
     void DeliverBegin(const ContactEvent2D& event);
     void DeliverEnd(const ContactEvent2D& event, bool trigger);
     void SendSide(const ContactEvent2D& event, bool sideA, bool begin, bool trigger);
+    template <typename Fn>
+    void SendToComponents(GameObject& object, Fn fn);
 
-    std::deque<ContactEvent2D> pending_;
-    std::unordered_map<PairKey, bool, PairKeyHash> touching_;  // pair -> entered as a trigger
+    // Everything below keeps its capacity between steps, so steady delivery allocates nothing.
+    std::vector<ContactEvent2D> pending_;  // delivered from head_ on; emptied when all are
+    std::size_t head_ = 0;
+    std::vector<Touching> touching_;  // sorted by key
+    std::vector<WeakRef<Component>> receivers_;
+    Collision2D collision_;
     bool delivering_ = false;
 };
 

@@ -56,9 +56,9 @@ PhysicsWorld2D::PhysicsWorld2D(Scene& scene, FrameLoop* loop)
       world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(filter_.get());
-    // Sleeping bodies skip contact updates, so a pellet placed on a resting character would go
-    // unnoticed; the arena's body count is small enough to keep everything awake.
-    world_->SetAllowSleeping(false);
+    // Bodies sleep only where they opt in (Rigidbody2D::SetSleepingAllowed): two sleeping bodies skip
+    // their contact updates, so whatever must notice a thing put on it while resting stays awake.
+    world_->SetAllowSleeping(true);
     layerVersion_ = PhysicsLayers::Version();
     Worlds().push_back(this);
     if (loop_)
@@ -73,11 +73,11 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
     // Box2D frees everything with the world; the components only need to forget their handles.
     for (Rigidbody2D* body : bodies_) {
-        body->transform().onChanged = nullptr;
+        body->transform().SetOnChanged(nullptr);
         body->ForgetWorld();
     }
     for (Collider2D* collider : colliders_) {
-        collider->transform().onChanged = nullptr;
+        collider->transform().SetOnChanged(nullptr);
         collider->fixture_ = nullptr;
         collider->ownBody_ = nullptr;
         collider->body_ = nullptr;
@@ -173,19 +173,22 @@ void PhysicsWorld2D::SyncLayers() {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    std::vector<std::pair<int, Rigidbody2D*>> moved;
-    for (Rigidbody2D* body : bodies_) {
+    moved_.clear();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* body = bodies_[i];
         if (!body->NeedsWriteBack())
             continue;
         body->writeBackPending_ = true;
-        moved.emplace_back(BodyDepth(body->gameObject()), body);
+        moved_.push_back({BodyDepth(body->gameObject()), static_cast<std::uint32_t>(i), body});
     }
     // Parents first: a child's world pose is then written against its parent's new pose, and the
-    // pending flag keeps the parent's move from dragging the child's body along.
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : moved)
-        entry.second->WriteBack();
+    // pending flag keeps the parent's move from dragging the child's body along. Equal depths keep
+    // the bodies' order (a plain sort on both keys: no scratch allocation as a stable sort makes).
+    std::sort(moved_.begin(), moved_.end(), [](const MovedBody& a, const MovedBody& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
+    for (const MovedBody& entry : moved_)
+        entry.body->WriteBack();
 }
 
 void PhysicsWorld2D::Register(Rigidbody2D& body) {
@@ -219,22 +222,22 @@ void PhysicsWorld2D::Unregister(AreaForce2D& area) {
 void PhysicsWorld2D::WatchTransform(GameObject& object) {
     // The hook finds the world and the components at call time, so it stays harmless once the object
     // has no physics left or the world is gone; it is never replaced while it may be running.
-    if (object.transform().onChanged)
+    if (object.transform().hasOnChanged())
         return;
-    object.transform().onChanged = [&object] {
+    object.transform().SetOnChanged([&object] {
         if (PhysicsWorld2D* world = PhysicsWorld2D::Of(object.scene()))
             world->OnTransformChanged(object);
-    };
+    });
 }
 
 void PhysicsWorld2D::OnTransformChanged(GameObject& object) {
     // Bodies first: colliders on this object place themselves relative to their body's transform.
     for (const auto& c : object.components()) {
-        if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()))
+        if (auto* body = ComponentCast<Rigidbody2D>(c.get()))
             body->FollowTransform();
     }
     for (const auto& c : object.components()) {
-        if (auto* collider = dynamic_cast<Collider2D*>(c.get()))
+        if (auto* collider = ComponentCast<Collider2D>(c.get()))
             collider->FollowTransform();
     }
     DeliverOutsideStep();

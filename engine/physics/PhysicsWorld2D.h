@@ -89,6 +89,12 @@ class PhysicsWorld2D : public IFrameSystem {
     void SyncLayers();
     void WriteBack();
 
+    struct MovedBody {
+        int depth = 0;
+        std::uint32_t index = 0;
+        Rigidbody2D* body = nullptr;
+    };
+
     Scene& scene_;
     FrameLoop* loop_;
     ContactDispatcher2D dispatcher_;
@@ -98,6 +104,7 @@ class PhysicsWorld2D : public IFrameSystem {
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<AreaForce2D*> areas_;
+    std::vector<MovedBody> moved_;  // write-back scratch, kept between steps
     std::uint64_t layerVersion_ = 0;
     bool holdDelivery_ = false;  // from a step until its messages are delivered
 };

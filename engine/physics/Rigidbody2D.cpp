@@ -106,6 +106,7 @@ void Rigidbody2D::CreateBody(PhysicsWorld2D& world) {
     def.angularDamping = angularDrag_;
     def.gravityScale = gravityScale_;
     def.fixedRotation = freezeRotation_;
+    def.allowSleep = sleepingAllowed_;
     def.enabled = simulated_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = world.box2d().CreateBody(&def);
@@ -240,6 +241,21 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     ApplyMass();
 }
 
+void Rigidbody2D::SetSleepingAllowed(bool allowed) {
+    sleepingAllowed_ = allowed;
+    if (body_)
+        body_->SetSleepingAllowed(allowed);  // Box2D wakes the body when sleeping is switched off
+}
+
+bool Rigidbody2D::isAwake() const {
+    return body_ && body_->IsAwake();
+}
+
+void Rigidbody2D::WakeUp() {
+    if (body_)
+        body_->SetAwake(true);
+}
+
 glm::vec2 Rigidbody2D::position() const {
     return body_ ? BodyToGlm(body_->GetPosition()) : Pose2D::Of(transform()).position;
 }
@@ -287,6 +303,8 @@ void Rigidbody2D::FollowTransform() {
         return;
     }
     body_->SetTransform(ToBox2D(pose.position), pose.angle);
+    // Moved by code: a resting body must take part in the next step to see what it now touches.
+    body_->SetAwake(true);
     synced_ = {BodyToGlm(body_->GetPosition()), body_->GetAngle()};
 }
 
@@ -321,6 +339,7 @@ void Rigidbody2D::BeginMove(float dt) {
         return;
     if (type_ == RigidbodyType2D::Static) {
         body_->SetTransform(ToBox2D(moveTarget_), body_->GetAngle());
+        body_->SetAwake(true);
         hasMove_ = false;
         return;
     }

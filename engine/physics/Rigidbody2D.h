@@ -55,6 +55,16 @@ class Rigidbody2D : public Component {
     void SetSimulated(bool simulated);
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    /// Lets the body sleep once it has rested a while (off by default). A sleeping body costs the
+    /// step nothing and still meets bodies that are awake; two sleeping bodies do not notice each
+    /// other, so anything that must see what is put on it while it rests keeps this off. Moving the
+    /// transform, a velocity, a force or a shape change wakes it.
+    bool sleepingAllowed() const { return sleepingAllowed_; }
+    void SetSleepingAllowed(bool allowed);
+    /// False while the body sleeps (or does not exist).
+    bool isAwake() const;
+    /// Wakes a sleeping body.
+    void WakeUp();
 
     /// World position and angle (degrees) of the body, or of the transform when there is no body.
     glm::vec2 position() const;
@@ -111,6 +121,7 @@ class Rigidbody2D : public Component {
     float gravityScale_ = 0.0f;
     bool simulated_ = true;
     bool freezeRotation_ = false;
+    bool sleepingAllowed_ = false;
 
     PhysicsWorld2D* world_ = nullptr;
     b2Body* body_ = nullptr;

@@ -12,13 +12,24 @@ constexpr float kMinSize = 1e-3f;
 
 Camera2D* Camera2D::main() {
     Scene* scene = Scene::Current();
-    if (!scene)
-        return nullptr;
-    for (Camera2D* c : scene->FindObjectsOfType<Camera2D>()) {
-        if (c->enabled())
+    return scene ? FirstOf(*scene) : nullptr;
+}
+
+Camera2D* Camera2D::FirstOf(Scene& scene) {
+    for (Camera2D* c : scene.Kept<Camera2D>().items()) {
+        if (c && c->enabled() && Scene::IsLive(*c))
             return c;
     }
     return nullptr;
+}
+
+void Camera2D::Attached() {
+    scene().Kept<Camera2D>().Add(*this);
+}
+
+Camera2D::~Camera2D() {
+    if (attachedToObject())
+        scene().Kept<Camera2D>().Remove(*this);
 }
 
 void Camera2D::SetOrthographicSize(float size) {

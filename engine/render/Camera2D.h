@@ -13,6 +13,8 @@ namespace engine {
 
 class Camera2D : public Component {
   public:
+    ~Camera2D() override;
+
     /// The first active, enabled camera of the current scene, or null.
     static Camera2D* main();
 
@@ -33,6 +35,12 @@ class Camera2D : public Component {
     glm::vec2 WorldToScreen(const glm::vec3& world) const;
     /// The world point under a screen point (z = 0).
     glm::vec3 ScreenToWorld(glm::vec2 screen) const;
+
+    /// The first active, enabled camera of `scene`, or null (a walk over the scene's cameras).
+    static Camera2D* FirstOf(Scene& scene);
+
+  protected:
+    void Attached() override;
 
   private:
     float orthographicSize_ = 5.0f;

@@ -1,6 +1,7 @@
 #include "engine/render/DarknessOverlay.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Renderer.h"
 
@@ -12,6 +13,15 @@ namespace {
 // Keeps integer maths safe for absurd radii; a hole this big is off every screen anyway.
 constexpr float kMaxRadiusPixels = 1.0e6f;
 }  // namespace
+
+void DarknessOverlay::Attached() {
+    scene().Kept<DarknessOverlay>().Add(*this);
+}
+
+DarknessOverlay::~DarknessOverlay() {
+    if (attachedToObject())
+        scene().Kept<DarknessOverlay>().Remove(*this);
+}
 
 void DarknessOverlay::Draw(Renderer& renderer, const Camera2D& camera) {
     if (color.a <= 0.0f)

@@ -17,6 +17,8 @@ class Camera2D;
 
 class DarknessOverlay : public Component, public IAlphaTarget {
   public:
+    ~DarknessOverlay() override;
+
     Color color{0.0f, 0.0f, 0.02f, 0.92f};
     float radius = 8.0f;
     float softness = 0.35f;
@@ -26,6 +28,9 @@ class DarknessOverlay : public Component, public IAlphaTarget {
     void SetAlpha(float alpha) override { color.a = alpha; }
 
     void Draw(Renderer& renderer, const Camera2D& camera);
+
+  protected:
+    void Attached() override;
 };
 
 }  // namespace engine

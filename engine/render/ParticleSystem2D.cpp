@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Renderer.h"
@@ -15,6 +16,15 @@ float Between(float a, float b) {
     return a == b ? a : Random::Range(std::min(a, b), std::max(a, b));
 }
 }  // namespace
+
+void ParticleSystem2D::Attached() {
+    scene().Kept<ParticleSystem2D>().Add(*this);
+}
+
+ParticleSystem2D::~ParticleSystem2D() {
+    if (attachedToObject())
+        scene().Kept<ParticleSystem2D>().Remove(*this);
+}
 
 void ParticleSystem2D::Play() {
     emitting_ = true;

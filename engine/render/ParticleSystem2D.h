@@ -77,6 +77,11 @@ class ParticleSystem2D : public Component {
     void Update() override;
     void Draw(Renderer& renderer, const Camera2D& camera);
 
+    ~ParticleSystem2D() override;
+
+  protected:
+    void Attached() override;
+
   private:
     void Step(float dt);
     std::vector<Particle> particles_;

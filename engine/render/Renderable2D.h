@@ -11,9 +11,14 @@ class Camera2D;
 
 class Renderable2D : public Component {
   public:
+    ~Renderable2D() override;
+
     int sortingOrder = 0;
 
     virtual void Draw(Renderer& renderer, const Camera2D& camera) = 0;
+
+  protected:
+    void Attached() override;
 };
 
 }  // namespace engine

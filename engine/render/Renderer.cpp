@@ -96,11 +96,7 @@ void Renderer::RemoveScreenLayer(IScreenLayer& layer) {
 }
 
 Camera2D* Renderer::FindCamera() const {
-    for (Camera2D* c : scene_.FindObjectsOfType<Camera2D>()) {
-        if (c->enabled())
-            return c;
-    }
-    return nullptr;
+    return Camera2D::FirstOf(scene_);
 }
 
 void Renderer::OnRender() {
@@ -131,35 +127,44 @@ void Renderer::DrawFrame() {
         camera_->SetViewportSize(glm::vec2(outputSize()));
         DrawWorld(*camera_);
     }
-    for (IScreenLayer* layer : std::vector<IScreenLayer*>(layers_))
+    // A layer may add or remove layers while drawing: walk a copy (kept, so no allocation per frame).
+    layerScratch_.assign(layers_.begin(), layers_.end());
+    for (IScreenLayer* layer : layerScratch_)
         layer->DrawScreen(*this);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     camera_ = nullptr;
 }
 
-void Renderer::DrawWorld(Camera2D& camera) {
-    std::vector<Renderable2D*> items = scene_.FindObjectsOfType<Renderable2D>();
-    std::erase_if(items, [](const Renderable2D* r) { return !r->enabled(); });
-    std::stable_sort(items.begin(), items.end(), [](const Renderable2D* a, const Renderable2D* b) {
-        return a->sortingOrder < b->sortingOrder;
+template <typename T>
+void Renderer::CollectDrawList(const ComponentList<T>& kept) {
+    // Sorted by order, then by place in the kept list (creation order): a plain sort gives the order a
+    // stable one would, without its scratch allocation.
+    drawList_.clear();
+    const auto& items = kept.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        T* item = items[i];
+        if (item && item->enabled() && Scene::IsLive(*item))
+            drawList_.push_back({item->sortingOrder, static_cast<std::uint32_t>(i), item});
+    }
+    std::sort(drawList_.begin(), drawList_.end(), [](const DrawEntry& a, const DrawEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
-    for (Renderable2D* r : items)
-        r->Draw(*this, camera);
+}
 
-    for (DarknessOverlay* d : scene_.FindObjectsOfType<DarknessOverlay>()) {
-        if (d->enabled())
+void Renderer::DrawWorld(Camera2D& camera) {
+    CollectDrawList(scene_.Kept<Renderable2D>());
+    for (const DrawEntry& e : drawList_)
+        static_cast<Renderable2D*>(e.item)->Draw(*this, camera);
+
+    for (DarknessOverlay* d : scene_.Kept<DarknessOverlay>().items()) {
+        if (d && d->enabled() && Scene::IsLive(*d))
             d->Draw(*this, camera);
     }
 
-    std::vector<ParticleSystem2D*> systems = scene_.FindObjectsOfType<ParticleSystem2D>();
-    std::erase_if(systems, [](const ParticleSystem2D* p) { return !p->enabled(); });
-    std::stable_sort(systems.begin(), systems.end(),
-                     [](const ParticleSystem2D* a, const ParticleSystem2D* b) {
-                         return a->sortingOrder < b->sortingOrder;
-                     });
-    for (ParticleSystem2D* p : systems)
-        p->Draw(*this, camera);
+    CollectDrawList(scene_.Kept<ParticleSystem2D>());
+    for (const DrawEntry& e : drawList_)
+        static_cast<ParticleSystem2D*>(e.item)->Draw(*this, camera);
 }
 
 SurfacePtr Renderer::Capture() {

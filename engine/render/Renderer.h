@@ -7,6 +7,7 @@
 // backend draws only then, since nobody sees its other frames.
 // The drawing calls below are for components and screen layers; coordinates are output pixels.
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/render/QuadDraw.h"
 #include "engine/render/SdlHandles.h"
@@ -16,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -92,7 +94,15 @@ class Renderer : public IFrameSystem {
     const TextureView* LightHole(float softness);
 
   private:
+    struct DrawEntry {
+        int order = 0;
+        std::uint32_t index = 0;  // place in the kept list: creation order among equal orders
+        void* item = nullptr;
+    };
+
     Camera2D* FindCamera() const;
+    template <typename T>
+    void CollectDrawList(const ComponentList<T>& kept);
     void DrawWorld(Camera2D& camera);
     void ApplyClip();
     const TextureView* MakeGenerated(int key, const std::function<float(float)>& alphaAt);
@@ -105,6 +115,8 @@ class Renderer : public IFrameSystem {
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextCache> texts_;
     std::vector<IScreenLayer*> layers_;
+    std::vector<IScreenLayer*> layerScratch_;
+    std::vector<DrawEntry> drawList_;  // reused every frame
     std::vector<SDL_Rect> clips_;
     std::map<int, std::pair<TexturePtr, TextureView>> generated_;
     Camera2D* camera_ = nullptr;

@@ -47,8 +47,15 @@ std::vector<Screen*> ScreenStack::TopDown() const {
 }
 
 bool ScreenStack::Receives(const Screen& screen) const {
-    const std::vector<Screen*> reached = TopDown();
-    return std::find(reached.begin(), reached.end(), &screen) != reached.end();
+    // Asked every step by the arena's controls: walk the stack instead of listing it.
+    Prune();
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->screen == &screen)
+            return true;
+        if (it->screen->IsModal())
+            return false;
+    }
+    return false;
 }
 
 bool ScreenStack::DispatchAction(GameAction action) {

@@ -54,6 +54,7 @@ class MatchFixture : public SceneFixture {
         scene->Clear();
         ctx.reset();
         ctx = std::make_unique<TestContext>();
+        engine::Time::Reset();  // a fresh run's clock: time values feed the match's timers
     }
 
     /// The run's context; `ctx->sounds` lists the sounds the match asked for.

@@ -1,0 +1,85 @@
+// A windowed frame of the default match: the whole frame (simulation, drawing the world and the UI,
+// presenting), measured frame by frame so the slowest frames show. Needs a display (run it under
+// xvfb-run for a software GL; LP_NUM_THREADS sets its threads). Beside it, in the same run, the cost
+// of presenting an empty frame on the same renderer.
+// Counters: median_ms, p99_ms, p99_over_median, empty_ms (the empty frame's median), ratio = median /
+// empty_ms.
+
+#include "bench/BenchMatch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> samples, double p) {
+    if (samples.empty())
+        return 0.0;
+    std::sort(samples.begin(), samples.end());
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
+    return samples[std::min(at, samples.size() - 1)];
+}
+
+struct Display {
+    Display() { ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+    ~Display() {
+        if (ok)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool ok = false;
+};
+
+void BM_WindowedFrame(benchmark::State& state) {
+    Display display;
+    SDL_Window* window = display.ok ? SDL_CreateWindow("ringblade bench", SDL_WINDOWPOS_UNDEFINED,
+                                                       SDL_WINDOWPOS_UNDEFINED, 1280, 720, 0)
+                                    : nullptr;
+    if (!window) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    std::vector<double> empty;
+    std::vector<double> frames;
+    {
+        bench::BenchMatch match({}, window);
+        SDL_Renderer* sdl = match.renderer().sdl();
+        for (int i = 0; i < 200; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderClear(sdl);
+            SDL_RenderPresent(sdl);
+            empty.push_back(Millis(Clock::now() - t0));
+        }
+        for (int i = 0; i < 120; ++i)
+            match.Frame(1.0 / 60.0);  // the match's start-up, textures made
+        for (auto _ : state) {
+            SDL_PumpEvents();
+            const Clock::time_point t0 = Clock::now();
+            match.Frame(1.0 / 60.0);
+            frames.push_back(Millis(Clock::now() - t0));
+        }
+    }
+    SDL_DestroyWindow(window);
+    const double median = Percentile(frames, 0.5);
+    const double p99 = Percentile(frames, 0.99);
+    const double emptyMedian = Percentile(empty, 0.5);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["p99_over_median"] = median > 0 ? p99 / median : 0.0;
+    state.counters["empty_ms"] = emptyMedian;
+    state.counters["ratio"] = emptyMedian > 0 ? median / emptyMedian : 0.0;
+}
+BENCHMARK(BM_WindowedFrame)->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
