@@ -21,7 +21,9 @@ class LimitsTest : public ServiceFixture {
     }
 };
 
-TEST_F(LimitsTest, BodyOverTheLimitIsRefusedWhetherAnnouncedOrChunked) {
+RINGBLADE_BOTH_BACKENDS(LimitsTest);
+
+TEST_P(LimitsTest, BodyOverTheLimitIsRefusedWhetherAnnouncedOrChunked) {
     config_.maxBodyBytes = 4096;
     Start();
     auto plain = Client().Post("/API/app/leaderboard", PaddedForm(8192), "application/x-www-form-urlencoded");
@@ -77,7 +79,7 @@ TEST_F(LimitsTest, BodyOverTheLimitIsRefusedWhetherAnnouncedOrChunked) {
     EXPECT_EQ(CountPlayers(), 2);  // "ok" and "counter", never "big"
 }
 
-TEST_F(LimitsTest, PostsBeyondTheBurstAnswer429UntilTokensReturn) {
+TEST_P(LimitsTest, PostsBeyondTheBurstAnswer429UntilTokensReturn) {
     config_.ratePerSecond = 1.0;
     config_.rateBurst = 5;
     Start();

@@ -1,5 +1,5 @@
-// The store's rankings, kept in memory, against a plain sort of what was written; and reads that do
-// not wait for a writer.
+// The store's rankings (kept in memory on SQLite, counted on indexes on PostgreSQL) against a plain
+// sort of what was written; and reads that do not wait for a writer.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -69,9 +69,19 @@ std::size_t PositionOf(const std::vector<std::string>& ranking, const std::strin
     return static_cast<std::size_t>(std::find(ranking.begin(), ranking.end(), id) - ranking.begin()) + 1;
 }
 
-TEST(Store, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
-    TempFolder temp;
-    const std::string path = (temp.Path() / "service.db").string();
+class StoreTest : public ::testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        database_ = std::make_unique<TestDatabase>(GetParam(), temp_.Path());
+        RINGBLADE_REQUIRE_DATABASE(*database_);
+    }
+    TempFolder temp_;
+    std::unique_ptr<TestDatabase> database_;
+};
+RINGBLADE_BOTH_BACKENDS(StoreTest);
+
+TEST_P(StoreTest, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
+    const std::string path = database_->Url();
     std::string error;
     auto store = Store::Open(path, error);
     ASSERT_TRUE(store) << error;
@@ -149,10 +159,9 @@ TEST(Store, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
     }
 }
 
-TEST(Store, ReadsAnswerWhileAWriteWaitsForTheDatabase) {
+TEST_P(StoreTest, ReadsAnswerWhileAWriteWaitsForTheDatabase) {
     ServiceLog::SetSink([](LogLevel, std::string_view) {});
-    TempFolder temp;
-    const std::string path = (temp.Path() / "service.db").string();
+    const std::string path = database_->Url();
     std::string error;
     auto store = Store::Open(path, error);
     ASSERT_TRUE(store) << error;
@@ -162,8 +171,13 @@ TEST(Store, ReadsAnswerWhileAWriteWaitsForTheDatabase) {
 
     // Another program holds the write lock; the store's next write waits for it.
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    if (GetParam() == Backend::Sqlite) {
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+        // EXCLUSIVE lets readers through and holds every writer of the table.
+        ASSERT_TRUE(database_->Exec("BEGIN; LOCK TABLE scores IN EXCLUSIVE MODE"));
+    }
     auto write = std::async(std::launch::async,
                             [&] { return store->ReportScore("com.a", "late", "L", kFfa, 99, 99); });
     std::this_thread::sleep_for(200ms);
@@ -177,8 +191,12 @@ TEST(Store, ReadsAnswerWhileAWriteWaitsForTheDatabase) {
     EXPECT_TRUE(achievements);
     EXPECT_TRUE(player);
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    if (other != nullptr) {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    } else {
+        ASSERT_TRUE(database_->Exec("ROLLBACK"));
+    }
     const auto written = write.get();
     ASSERT_TRUE(written);
     EXPECT_EQ(store->TopScores("com.a", kFfa, 1, "")->front().playerId, "late");
