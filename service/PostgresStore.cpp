@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "service/DatabaseUrl.h"
+#include "service/RankCounts.h"
 #include "service/ServiceLog.h"
 
 namespace service {
@@ -45,8 +46,9 @@ CREATE TABLE achievements (
     PRIMARY KEY (package, player_id, achievement_id)
 );
 )sql",
-    // 2: rankings from indexes (each score carries its player's first-appearance order, so one
-    // index orders a leaderboard completely) and rate-limit buckets every service shares.
+    // 2: rankings from indexes and counts (each score carries its player's first-appearance order,
+    // so one index orders a leaderboard completely; rank_counts keeps how many keys fall under each
+    // prefix, see RankCounts) and rate-limit buckets every service shares.
     R"sql(
 ALTER TABLE scores ADD COLUMN seq BIGINT;
 UPDATE scores s SET seq = ap.seq FROM app_players ap
@@ -64,6 +66,24 @@ CREATE TABLE rate_buckets (
     PRIMARY KEY (bucket, client)
 );
 CREATE INDEX rate_buckets_by_age ON rate_buckets (bucket, last_ms);
+CREATE TABLE rank_counts (
+    package TEXT NOT NULL,
+    board   TEXT NOT NULL,
+    kind    SMALLINT NOT NULL,
+    level   SMALLINT NOT NULL,
+    prefix  BIGINT NOT NULL,
+    n       BIGINT NOT NULL,
+    PRIMARY KEY (package, board, kind, level, prefix)
+);
+INSERT INTO rank_counts (package, board, kind, level, prefix, n)
+SELECT package, leaderboard_id, 0, l, best >> (8 * l), count(*)
+FROM scores, generate_series(0, 7) AS l GROUP BY package, leaderboard_id, l, best >> (8 * l);
+INSERT INTO rank_counts (package, board, kind, level, prefix, n)
+SELECT package, leaderboard_id, 2, l, seq >> (8 * l), count(*)
+FROM scores, generate_series(0, 7) AS l GROUP BY package, leaderboard_id, l, seq >> (8 * l);
+INSERT INTO rank_counts (package, board, kind, level, prefix, n)
+SELECT package, '', 1, l, seq >> (8 * l), count(*)
+FROM app_players, generate_series(0, 7) AS l GROUP BY package, l, seq >> (8 * l);
 )sql",
 };
 static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion);
@@ -92,18 +112,33 @@ ON CONFLICT (package, player_id) DO NOTHING RETURNING seq
 
 constexpr const char* kSeq = "SELECT seq FROM app_players WHERE package = $1 AND player_id = $2";
 
-// Raised only when higher: the row lock of the conflicting insert orders concurrent reports, and
-// each compares against the best committed before it.
-constexpr const char* kReportScore = R"sql(
+// A first score. A concurrent first score of the same player makes this one wait for it and then
+// insert nothing, so the report goes on as a raise.
+constexpr const char* kFirstScore = R"sql(
 INSERT INTO scores (package, leaderboard_id, player_id, best, reported_at, seq)
 VALUES ($1, $2, $3, $4, $5, $6)
-ON CONFLICT (package, leaderboard_id, player_id)
-DO UPDATE SET best = EXCLUDED.best, reported_at = EXCLUDED.reported_at WHERE EXCLUDED.best > scores.best
-RETURNING best
+ON CONFLICT (package, leaderboard_id, player_id) DO NOTHING RETURNING best
 )sql";
 
-constexpr const char* kReadBest =
-    "SELECT best FROM scores WHERE package = $1 AND leaderboard_id = $2 AND player_id = $3";
+// The stored best, locked until the transaction ends: concurrent reports of one player queue here,
+// and each compares against the best committed before it.
+constexpr const char* kLockBest =
+    "SELECT best FROM scores WHERE package = $1 AND leaderboard_id = $2 AND player_id = $3 FOR UPDATE";
+
+constexpr const char* kRaise = R"sql(
+UPDATE scores SET best = $4, reported_at = $5 WHERE package = $1 AND leaderboard_id = $2 AND player_id = $3
+)sql";
+
+// Applies RankCounts deltas. Rows are locked in key order, so transactions changing the same counts
+// can never wait on each other in a circle.
+constexpr const char* kApplyCounts = R"sql(
+INSERT INTO rank_counts AS c (package, board, kind, level, prefix, n)
+SELECT $1, $2, d.kind, d.level, d.prefix, sum(d.n)
+FROM unnest($3::smallint[], $4::smallint[], $5::bigint[], $6::bigint[]) AS d(kind, level, prefix, n)
+GROUP BY d.kind, d.level, d.prefix HAVING sum(d.n) <> 0
+ORDER BY d.kind, d.level, d.prefix
+ON CONFLICT (package, board, kind, level, prefix) DO UPDATE SET n = c.n + EXCLUDED.n
+)sql";
 
 // The first rows of a leaderboard: a scan of the ranking index.
 constexpr const char* kTopScored = R"sql(
@@ -120,24 +155,33 @@ WHERE ap.package = $1 AND NOT EXISTS (
 ORDER BY ap.seq LIMIT $3
 )sql";
 
-// A player's position: the count of entries ahead of theirs on the indexes. A scored player is
-// behind every higher best and every equal best that appeared earlier; an unscored one behind
-// every scored player and every unscored one that appeared earlier. 0 when the player is not in
-// the game; with $4 false, also when they have no score.
+// A player's position. A scored player is behind every higher best (the counts of the prefixes
+// above theirs, see RankCounts) and every equal best that appeared earlier (counted on the ranking
+// index: as many as share that exact score). An unscored one is behind every scored player and
+// every unscored one that appeared earlier: the game's earlier appearances less the scored ones.
+// 0 when the player is not in the game; with $4 false, also when they have no score.
 constexpr const char* kPosition = R"sql(
 WITH me AS (
     SELECT ap.seq, s.best FROM app_players ap
     LEFT JOIN scores s ON s.package = ap.package AND s.leaderboard_id = $2 AND s.player_id = ap.player_id
-    WHERE ap.package = $1 AND ap.player_id = $3)
+    WHERE ap.package = $1 AND ap.player_id = $3),
+levels AS (SELECT generate_series(0, 7) AS level)
 SELECT CASE
     WHEN me.best IS NOT NULL THEN 1
-        + (SELECT count(*) FROM scores WHERE package = $1 AND leaderboard_id = $2 AND best > me.best)
+        + (SELECT COALESCE(sum(c.n), 0) FROM rank_counts c JOIN levels l ON c.level = l.level
+           WHERE c.package = $1 AND c.board = $2 AND c.kind = 0
+             AND c.prefix > (me.best >> (8 * l.level)) AND c.prefix <= ((me.best >> (8 * l.level)) | 255))
         + (SELECT count(*) FROM scores WHERE package = $1 AND leaderboard_id = $2 AND best = me.best
                                              AND seq < me.seq)
     WHEN $4::boolean THEN 1
-        + (SELECT count(*) FROM scores WHERE package = $1 AND leaderboard_id = $2)
-        + (SELECT count(*) FROM app_players WHERE package = $1 AND seq < me.seq)
-        - (SELECT count(*) FROM scores WHERE package = $1 AND leaderboard_id = $2 AND seq < me.seq)
+        + (SELECT COALESCE(sum(n), 0) FROM rank_counts
+           WHERE package = $1 AND board = $2 AND kind = 0 AND level = 7)
+        + (SELECT COALESCE(sum(c.n), 0) FROM rank_counts c JOIN levels l ON c.level = l.level
+           WHERE c.package = $1 AND c.board = '' AND c.kind = 1
+             AND c.prefix < (me.seq >> (8 * l.level)) AND c.prefix >= (((me.seq >> (8 * l.level)) >> 8) << 8))
+        - (SELECT COALESCE(sum(c.n), 0) FROM rank_counts c JOIN levels l ON c.level = l.level
+           WHERE c.package = $1 AND c.board = $2 AND c.kind = 2
+             AND c.prefix < (me.seq >> (8 * l.level)) AND c.prefix >= (((me.seq >> (8 * l.level)) >> 8) << 8))
     ELSE 0 END, me.best
 FROM me
 )sql";
@@ -215,6 +259,14 @@ bool Migrate(PgConnection& conn, int upTo, std::string& error) {
     return true;
 }
 
+bool ApplyCounts(PgConnection& conn, std::string_view package, std::string_view board,
+                 const RankCounts& counts) {
+    const auto arrays = counts.Arrays();
+    return conn
+        .Run(kApplyCounts, {PgText(package), PgText(board), arrays[0], arrays[1], arrays[2], arrays[3]})
+        .Ok();
+}
+
 }  // namespace
 
 std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& url, std::string& error,
@@ -241,8 +293,14 @@ std::optional<std::int64_t> PostgresStore::TouchPlayer(PgConnection& conn, std::
     const PgResult appeared = conn.Run(kAppear, {PgText(package), PgText(playerId), PgInt(nowMs)});
     if (!appeared.Ok())
         return std::nullopt;
-    if (appeared.Rows() == 1)
-        return appeared.Int(0, 0);
+    if (appeared.Rows() == 1) {
+        const std::int64_t seq = appeared.Int(0, 0);
+        RankCounts counts;
+        counts.Add(RankCounts::kAppearances, seq, +1);
+        if (!ApplyCounts(conn, package, "", counts))
+            return std::nullopt;
+        return seq;
+    }
     // Already there, or inserted by a concurrent transaction that committed while this one waited:
     // in READ COMMITTED this statement sees it either way.
     const PgResult seq = conn.Run(kSeq, {PgText(package), PgText(playerId)});
@@ -306,20 +364,32 @@ std::optional<ScoreOutcome> PostgresStore::ReportScore(std::string_view package,
     const auto seq = TouchPlayer(*conn, playerId, name, package, nowMs);
     if (!seq)
         return std::nullopt;
-    const PgResult raised = conn->Run(kReportScore, {PgText(package), PgText(board), PgText(playerId),
-                                                     PgInt(score), PgInt(nowMs), PgInt(*seq)});
-    if (!raised.Ok())
+    const std::vector<PgParam> key{PgText(package), PgText(board), PgText(playerId)};
+    const PgResult first =
+        conn->Run(kFirstScore, {key[0], key[1], key[2], PgInt(score), PgInt(nowMs), PgInt(*seq)});
+    if (!first.Ok())
         return std::nullopt;
     ScoreOutcome outcome;
-    outcome.improved = raised.Rows() == 1;
-    if (outcome.improved) {
-        outcome.best = raised.Int(0, 0);
+    RankCounts counts;
+    if (first.Rows() == 1) {
+        outcome = {score, true};
+        counts.Add(RankCounts::kBests, score, +1);
+        counts.Add(RankCounts::kScoredAppearances, *seq, +1);
     } else {
-        const PgResult best = conn->Run(kReadBest, {PgText(package), PgText(board), PgText(playerId)});
-        if (!best.Ok() || best.Rows() != 1)
+        const PgResult stored = conn->Run(kLockBest, key);
+        if (!stored.Ok() || stored.Rows() != 1)
             return std::nullopt;
-        outcome.best = best.Int(0, 0);
+        outcome.best = stored.Int(0, 0);
+        if (score > outcome.best) {
+            if (!conn->Run(kRaise, {key[0], key[1], key[2], PgInt(score), PgInt(nowMs)}).Ok())
+                return std::nullopt;
+            counts.Add(RankCounts::kBests, outcome.best, -1);
+            counts.Add(RankCounts::kBests, score, +1);
+            outcome = {score, true};
+        }
     }
+    if (!counts.Empty() && !ApplyCounts(*conn, package, board, counts))
+        return std::nullopt;
     if (!tx.Commit())
         return std::nullopt;
     return outcome;

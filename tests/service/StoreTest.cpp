@@ -85,6 +85,11 @@ TEST_P(StoreTest, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
     std::string error;
     auto store = Store::Open(path, error);
     ASSERT_TRUE(store) << error;
+    // PostgreSQL counts keys under their byte prefixes: first appearances from just below 2^16 on
+    // cross a boundary of two prefix levels during the run.
+    if (GetParam() == Backend::Postgres) {
+        ASSERT_TRUE(database_->Exec("ALTER TABLE app_players ALTER COLUMN seq RESTART WITH 65300"));
+    }
     Model model;
     std::set<std::string> named;  // players seen only through achievements have no name yet
     std::mt19937 random(20261223);
@@ -131,9 +136,11 @@ TEST_P(StoreTest, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
                 break;
             }
             case 1:
-            case 2: {  // scores with many ties, mostly on the ranking board
+            case 2: {  // scores, mostly on the ranking board
                 const std::string board = pick(3) == 0 ? kOther : kFfa;
-                const std::int64_t score = pick(12);
+                // Mostly small scores, many tied; some spread over every byte of a score's range.
+                const std::int64_t score =
+                    pick(4) == 0 ? static_cast<std::int64_t>(pick(12)) << (8 * pick(7)) : pick(12);
                 ASSERT_TRUE(store->ReportScore(package, id, "name " + id, board, score, step));
                 model.Score(package, board, id, score);
                 named.insert(id);
