@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "service/PgConnection.h"
+#include "service/PostgresStore.h"
 #include "service/Service.h"
 #include "service/ServiceLog.h"
 #include "service/Store.h"
@@ -48,8 +49,9 @@ std::int64_t SeededBest(int i) {
     return i % 10 == 9 ? -1 : (static_cast<std::int64_t>(i) * 7919) % 100000;
 }
 
-// Bulk seeding straight into the tables (through the service it would take hours); the schema is
-// the store's, created by Store::Open first.
+// Bulk seeding straight into the tables (through the service it would take hours). SQLite: the
+// store's schema. PostgreSQL: its first schema version, which the store then migrates, building its
+// rank counts from the rows as it would for a studio's existing database.
 constexpr const char* kSeedSqlite = R"sql(
 BEGIN;
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999)
@@ -68,11 +70,10 @@ INSERT INTO players (id, name, first_seen, last_seen)
 SELECT 'p' || i, 'Player ' || i, i, i FROM generate_series(0, 999999) i;
 INSERT INTO app_players (package, player_id, first_seen)
 SELECT 'com.ringblade.game', 'p' || i, i FROM generate_series(0, 999999) i ORDER BY i;
-INSERT INTO scores (package, leaderboard_id, player_id, best, reported_at, seq)
+INSERT INTO scores (package, leaderboard_id, player_id, best, reported_at)
 SELECT package, 'leaderboard_ffa_game_mode_high_score', player_id,
-       (substr(player_id, 2)::bigint * 7919) % 100000, 0, seq
+       (substr(player_id, 2)::bigint * 7919) % 100000, 0
 FROM app_players WHERE substr(player_id, 2)::bigint % 10 <> 9;
-ANALYZE;
 )sql";
 
 // One database seeded with the game, for the length of the run.
@@ -96,7 +97,9 @@ class SeededDatabase {
             url_ = pgServer + (pgServer.find('?') == std::string::npos ? "?" : "&") +
                    "options=-csearch_path%3D" + schema_;
         }
-        if (!service::Store::Open(url_, error_))
+        const bool created = pgServer.empty() ? service::Store::Open(url_, error_) != nullptr
+                                              : service::PostgresStore::Open(url_, error_, 1, 1) != nullptr;
+        if (!created)
             return;
         if (pgServer.empty()) {
             sqlite3* db = nullptr;
@@ -108,10 +111,17 @@ class SeededDatabase {
         } else {
             const std::string sql = "SET search_path TO " + schema_ + ";" + kSeedPostgres;
             const auto seeded = admin_->Exec(sql.c_str());
-            if (!seeded.Ok())
+            if (!seeded.Ok()) {
                 error_ = "cannot seed: " + seeded.Error();
-            // Index-only counts need the visibility map VACUUM writes.
-            admin_->Exec(("VACUUM " + schema_ + ".scores, " + schema_ + ".app_players").c_str());
+                return;
+            }
+            const auto start = Clock::now();
+            if (!service::Store::Open(url_, error_))
+                return;
+            migrationSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+            admin_->Exec(("VACUUM ANALYZE " + schema_ + ".scores, " + schema_ + ".app_players, " + schema_ +
+                          ".rank_counts")
+                             .c_str());
         }
     }
     ~SeededDatabase() {
@@ -125,12 +135,14 @@ class SeededDatabase {
 
     const std::string& Url() const { return url_; }
     const std::string& Error() const { return error_; }
+    double MigrationSeconds() const { return migrationSeconds_; }
 
   private:
     fs::path folder_;
     std::string url_;
     std::string error_;
     std::string schema_;
+    double migrationSeconds_ = 0;
     std::unique_ptr<service::PgConnection> admin_;
 };
 
@@ -324,6 +336,8 @@ void RunLoad(benchmark::State& state, bool postgres, int instances) {
         state.counters["errors"] = all.errors;
         state.counters["lost"] = lost + all.lowBests;
         state.counters["misordered"] = all.misordered;
+        if (postgres)
+            state.counters["migrate_s"] = database.MigrationSeconds();
         state.counters["ratio_to_sqlite"] = g_sqliteThroughput > 0 ? throughput / g_sqliteThroughput : 0;
     }
     services.clear();

@@ -47,7 +47,7 @@ fi
 rm -f "$folder/password"
 # A test server: no TCP, its socket in the folder; durability traded for speed, as nothing here is kept.
 "${as_owner[@]}" "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$folder' -c max_connections=400 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    -o "-c listen_addresses='' -c unix_socket_directories='$folder' -c max_connections=400 -c shared_buffers=256MB -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
     start >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
 started=1
 PGPASSWORD="$password" "$bindir/createdb" -h "$folder" -U ringblade ringblade

@@ -4,9 +4,36 @@
 
 #include <cstdlib>
 
+#include "service/DatabaseUrl.h"
 #include "service/ServiceLog.h"
 
 namespace service {
+
+namespace {
+
+// libpq's reasons name the server and user, never the password, except that a URL it cannot parse
+// may be quoted whole: the password is cut out of the text whichever way it appears.
+std::string WithoutPassword(std::string text, const std::string& url) {
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(url.c_str(), &parseError);
+    PQfreemem(parseError);
+    std::vector<std::string> secrets;
+    for (PQconninfoOption* o = options; o != nullptr && o->keyword != nullptr; ++o) {
+        if (std::string_view(o->keyword) == "password" && o->val != nullptr && *o->val != '\0')
+            secrets.emplace_back(o->val);
+    }
+    PQconninfoFree(options);
+    const std::string redacted = DatabaseUrl::Redacted(url);
+    for (std::size_t at = text.find(url); !url.empty() && at != std::string::npos; at = text.find(url, at))
+        text.replace(at, url.size(), redacted);
+    for (const std::string& secret : secrets) {
+        for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+            text.replace(at, secret.size(), "***");
+    }
+    return text;
+}
+
+}  // namespace
 
 PgParam PgReal(double value) {
     return fmt::format("{}", value);
@@ -55,7 +82,7 @@ std::unique_ptr<PgConnection> PgConnection::Open(const std::string& url, std::st
         return nullptr;
     }
     if (PQstatus(conn) != CONNECTION_OK) {
-        error = PQerrorMessage(conn);
+        error = WithoutPassword(PQerrorMessage(conn), url);
         while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
             error.pop_back();
         PQfinish(conn);

@@ -164,24 +164,29 @@ constexpr const char* kPosition = R"sql(
 WITH me AS (
     SELECT ap.seq, s.best FROM app_players ap
     LEFT JOIN scores s ON s.package = ap.package AND s.leaderboard_id = $2 AND s.player_id = ap.player_id
-    WHERE ap.package = $1 AND ap.player_id = $3),
-levels AS (SELECT generate_series(0, 7) AS level)
+    WHERE ap.package = $1 AND ap.player_id = $3)
 SELECT CASE
     WHEN me.best IS NOT NULL THEN 1
-        + (SELECT COALESCE(sum(c.n), 0) FROM rank_counts c JOIN levels l ON c.level = l.level
-           WHERE c.package = $1 AND c.board = $2 AND c.kind = 0
-             AND c.prefix > (me.best >> (8 * l.level)) AND c.prefix <= ((me.best >> (8 * l.level)) | 255))
+        + (SELECT COALESCE(sum(x.n), 0) FROM generate_series(0, 7) AS l(level), LATERAL (
+               SELECT sum(c.n) AS n FROM rank_counts c
+               WHERE c.package = $1 AND c.board = $2 AND c.kind = 0 AND c.level = l.level
+                 AND c.prefix > (me.best >> (8 * l.level))
+                 AND c.prefix <= ((me.best >> (8 * l.level)) | 255)) x)
         + (SELECT count(*) FROM scores WHERE package = $1 AND leaderboard_id = $2 AND best = me.best
                                              AND seq < me.seq)
     WHEN $4::boolean THEN 1
         + (SELECT COALESCE(sum(n), 0) FROM rank_counts
            WHERE package = $1 AND board = $2 AND kind = 0 AND level = 7)
-        + (SELECT COALESCE(sum(c.n), 0) FROM rank_counts c JOIN levels l ON c.level = l.level
-           WHERE c.package = $1 AND c.board = '' AND c.kind = 1
-             AND c.prefix < (me.seq >> (8 * l.level)) AND c.prefix >= (((me.seq >> (8 * l.level)) >> 8) << 8))
-        - (SELECT COALESCE(sum(c.n), 0) FROM rank_counts c JOIN levels l ON c.level = l.level
-           WHERE c.package = $1 AND c.board = $2 AND c.kind = 2
-             AND c.prefix < (me.seq >> (8 * l.level)) AND c.prefix >= (((me.seq >> (8 * l.level)) >> 8) << 8))
+        + (SELECT COALESCE(sum(x.n), 0) FROM generate_series(0, 7) AS l(level), LATERAL (
+               SELECT sum(c.n) AS n FROM rank_counts c
+               WHERE c.package = $1 AND c.board = '' AND c.kind = 1 AND c.level = l.level
+                 AND c.prefix < (me.seq >> (8 * l.level))
+                 AND c.prefix >= (((me.seq >> (8 * l.level)) >> 8) << 8)) x)
+        - (SELECT COALESCE(sum(x.n), 0) FROM generate_series(0, 7) AS l(level), LATERAL (
+               SELECT sum(c.n) AS n FROM rank_counts c
+               WHERE c.package = $1 AND c.board = $2 AND c.kind = 2 AND c.level = l.level
+                 AND c.prefix < (me.seq >> (8 * l.level))
+                 AND c.prefix >= (((me.seq >> (8 * l.level)) >> 8) << 8)) x)
     ELSE 0 END, me.best
 FROM me
 )sql";

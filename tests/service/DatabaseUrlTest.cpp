@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "service/DatabaseUrl.h"
+#include "service/Service.h"
+#include "service/ServiceLog.h"
 
 namespace service::test {
 namespace {
@@ -30,6 +32,20 @@ TEST(DatabaseUrl, PostgresUrlsAreToldFromFilesAndShownWithoutTheirPassword) {
         EXPECT_EQ(DatabaseUrl::IsPostgres(c.setting), c.postgres);
         EXPECT_EQ(DatabaseUrl::Redacted(c.setting), c.shown);
     }
+}
+
+TEST(DatabaseUrl, AServiceThatCannotReachItsDatabaseSaysWhyWithoutThePassword) {
+    ServiceLog::SetSink([](LogLevel, std::string_view) {});
+    Config config;
+    config.dbPath = "postgresql://rb:s3cret-Zq9@/rb?host=/nonexistent-ringblade-folder&connect_timeout=2";
+    Service service(config);
+    const auto started = service.Start();
+    ServiceLog::SetSink({});
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.error.find("cannot open database postgresql://rb:***@/rb"), std::string::npos)
+        << started.error;
+    EXPECT_NE(started.error.find("No such file or directory"), std::string::npos) << started.error;
+    EXPECT_EQ(started.error.find("s3cret-Zq9"), std::string::npos) << started.error;
 }
 
 }  // namespace
