@@ -51,9 +51,14 @@ CREATE TABLE achievements (
     // prefix, see RankCounts) and rate-limit buckets every service shares.
     R"sql(
 ALTER TABLE scores ADD COLUMN seq BIGINT;
+-- Every write records the appearance first, so a score without one should not exist; if one does,
+-- it gets an appearance (at its report time) rather than being dropped.
+INSERT INTO app_players (package, player_id, first_seen)
+SELECT package, player_id, min(reported_at) FROM scores s
+WHERE NOT EXISTS (SELECT 1 FROM app_players ap WHERE ap.package = s.package AND ap.player_id = s.player_id)
+GROUP BY package, player_id ORDER BY min(reported_at);
 UPDATE scores s SET seq = ap.seq FROM app_players ap
     WHERE ap.package = s.package AND ap.player_id = s.player_id;
-DELETE FROM scores WHERE seq IS NULL;
 ALTER TABLE scores ALTER COLUMN seq SET NOT NULL;
 CREATE INDEX scores_rank ON scores (package, leaderboard_id, best DESC, seq);
 CREATE INDEX scores_by_seq ON scores (package, leaderboard_id, seq);
