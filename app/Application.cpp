@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebRequestPump.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/Window.h"
@@ -62,6 +63,10 @@ bool Application::SetUp() {
 }
 
 void Application::TearDown() {
+    // A request still open to the embedded service would hold its worker, and so its shutdown, until
+    // the service's read time-out: close the game's side first.
+    engine::WebRequestPump::Default().AbortAll();
+    embedded_.Stop();
     engine::PlayerPrefs::Close();
 }
 

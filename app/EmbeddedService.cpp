@@ -1,6 +1,8 @@
 #include "app/EmbeddedService.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/SqliteFile.h"
 #include "service/DefaultFolders.h"
 #include "service/Service.h"
 #include "service/ServiceLog.h"
@@ -14,11 +16,42 @@ std::string TrimSlash(std::string url) {
     return url;
 }
 
+// The service's database in the data folder, with a damaged one set aside first; in memory when the
+// folder cannot be written (the game then runs on in memory too, and a service that failed to start
+// would end every match at the connectivity check).
+std::string DatabasePath(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / EmbeddedService::kDatabaseName;
+    if (!engine::DataFolder::IsWritable(dataDir)) {
+        engine::Log::Info("the embedded web service keeps its data in memory: {} cannot be written",
+                          dataDir.string());
+        return ":memory:";
+    }
+    const std::optional<std::string> damage = engine::SqliteFile::Damage(file);
+    if (!damage)
+        return file.string();
+    std::string error;
+    const std::optional<std::filesystem::path> aside = engine::SqliteFile::MoveAside(file, error);
+    if (!aside) {
+        engine::Log::Error(
+            "service database {} is damaged ({}) and could not be moved aside ({}); the "
+            "embedded web service keeps its data in memory",
+            file.string(), *damage, error);
+        return ":memory:";
+    }
+    engine::Log::Error("service database {} is damaged ({}); moved it to {} and started a fresh one",
+                       file.string(), *damage, aside->string());
+    return file.string();
+}
+
 }  // namespace
 
 EmbeddedService::EmbeddedService() = default;
 
 EmbeddedService::~EmbeddedService() {
+    Stop();
+}
+
+void EmbeddedService::Stop() {
     if (service_)
         service_->Stop();
 }
@@ -36,7 +69,7 @@ bool EmbeddedService::Start(const std::filesystem::path& dataDir) {
     service::Config config;
     config.bindAddress = "127.0.0.1";
     config.port = 0;
-    config.dbPath = (dataDir / "service.db").string();
+    config.dbPath = DatabasePath(dataDir);
     config.filesDir = service::DefaultFolders::Files();
     config.contentDir = service::DefaultFolders::Content();
     // Every request comes from this process: rate limiting would only throttle the game itself.

@@ -17,6 +17,10 @@ namespace app {
 
 class EmbeddedService {
   public:
+    /// The service's database in the data folder. A damaged one is set aside as "<name>.corrupt" (one
+    /// error line) and a fresh one started; a folder that cannot be written gets a database in memory.
+    static constexpr const char* kDatabaseName = "service.db";
+
     EmbeddedService();
     ~EmbeddedService();
     EmbeddedService(const EmbeddedService&) = delete;
@@ -27,6 +31,8 @@ class EmbeddedService {
     /// features fall back to their cached or built-in data.
     ServiceEndpoints Resolve(const AppSettings& settings, const std::filesystem::path& dataDir);
 
+    /// Stops the embedded service, if one runs; safe to call again.
+    void Stop();
     bool Running() const;
     int Port() const;
 

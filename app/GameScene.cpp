@@ -12,6 +12,7 @@
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,8 @@
 #include "match/HumanControls.h"
 #include "match/PlayerController.h"
 #include "match/VirtualJoystick.h"
+#include "net/Analytics.h"
+#include "net/Countries.h"
 #include "shell/UpdateManager.h"
 
 #include <algorithm>
@@ -186,6 +189,9 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     });
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
+    Countries::Build(scene, context);
+    if (options.analytics)
+        Analytics::Build(scene, context, engine::DataFolder::Get());
     Bots::Build(gm);
     if (options.foodField)
         FoodField::Build(scene, gm);

@@ -18,6 +18,8 @@ struct GameSceneObjects {
 struct GameSceneOptions {
     /// Tests of the food field build their own, with their own values.
     bool foodField = true;
+    /// The analytics records in the data folder (tests without a data folder leave them out).
+    bool analytics = true;
 };
 
 GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context,

@@ -13,6 +13,7 @@
 #include "profile/UserData.h"
 #include "shell/FPSDisplay.h"
 #include "shell/Singleton.h"
+#include "shell/UnsavedProgressNotice.h"
 
 namespace app {
 namespace {
@@ -80,6 +81,7 @@ void Session::RoutePointer(const engine::PointerEvent& event) {
 
 void Session::BuildContent() {
     fps_ = &FPSDisplay::Create(scene_);
+    UnsavedProgressNotice::CreateIfNeeded(scene_);
     if (options_.demo) {
         DemoScene::Build(scene_);
         return;

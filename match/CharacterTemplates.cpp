@@ -167,7 +167,7 @@ std::vector<engine::Template> SkinTemplates(const GameSettings& settings) {
     std::vector<engine::Template> out;
     for (const SkinTemplateSettings& skin : settings.skins) {
         const float radius = settings.character.bodyRadius;
-        out.push_back([skin, radius](engine::Scene& scene) -> engine::GameObject& {
+        out.emplace_back([skin, radius](engine::Scene& scene) -> engine::GameObject& {
             return BuildSkinBody(scene, skin, radius);
         });
     }

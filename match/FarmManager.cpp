@@ -12,7 +12,7 @@
 
 namespace {
 
-engine::WeakRef<FarmManager>& FirstInstance() {
+engine::WeakRef<FarmManager>& FarmFirstInstance() {
     static engine::WeakRef<FarmManager> first;
     return first;
 }
@@ -27,8 +27,8 @@ int DrawPeriod(const RefillSettings& timing) {
 }  // namespace
 
 FarmManager::FarmManager(FoodSettings settings) : settings_(std::move(settings)) {
-    if (!FirstInstance())
-        FirstInstance() = this;
+    if (!FarmFirstInstance())
+        FarmFirstInstance() = this;
     const FoodSettings& s = settings_;
     foodCount = std::max(0, s.foodCount);
     heartCount = std::max(0, s.heartCount);
@@ -41,7 +41,7 @@ FarmManager::FarmManager(FoodSettings settings) : settings_(std::move(settings))
 }
 
 FarmManager* FarmManager::instance() {
-    return FirstInstance().Get();
+    return FarmFirstInstance().Get();
 }
 
 void FarmManager::Listen(GameContext& context) {

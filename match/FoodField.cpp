@@ -31,13 +31,14 @@ int Layer(const std::string& name) {
 
 std::vector<std::shared_ptr<engine::Sprite>> LoadSprites(const std::vector<std::string>& images) {
     std::vector<std::shared_ptr<engine::Sprite>> out;
+    out.reserve(images.size());
     for (const std::string& image : images)
         out.push_back(engine::SpriteAssets::Get(image));
     return out;
 }
 
-engine::SpriteRenderer& AddSprite(engine::GameObject& o, std::shared_ptr<engine::Sprite> sprite, float size,
-                                  int order) {
+engine::SpriteRenderer& AddFoodSprite(engine::GameObject& o, std::shared_ptr<engine::Sprite> sprite,
+                                      float size, int order) {
     auto& r = o.AddComponent<engine::SpriteRenderer>();
     r.sprite = std::move(sprite);
     r.size = glm::vec2(size, size);
@@ -78,7 +79,7 @@ engine::GameObject& BuildFood(engine::Scene& scene, const FoodSettings& settings
     root.SetLayer(Layer("Food"));
     auto sprites = LoadSprites(settings.food.sprites);
     auto& image =
-        AddSprite(root, sprites.empty() ? nullptr : sprites.front(), settings.food.size, kFoodOrder);
+        AddFoodSprite(root, sprites.empty() ? nullptr : sprites.front(), settings.food.size, kFoodOrder);
     auto& collider = AddTriggerBody(root, settings.food.radius);
     root.AddComponent<DisableOnEnterWall>();
     auto& food = root.AddComponent<Food>();
@@ -101,7 +102,7 @@ engine::GameObject& BuildXpFood(engine::Scene& scene, const FoodSettings& settin
     collider.SetIsTrigger(true);
     engine::GameObject& look = scene.CreateObject("sprite", &root);
     auto sprites = LoadSprites(s.sprites);
-    auto& image = AddSprite(look, sprites.empty() ? nullptr : sprites.front(), s.size, kXpFoodOrder);
+    auto& image = AddFoodSprite(look, sprites.empty() ? nullptr : sprites.front(), s.size, kXpFoodOrder);
     root.AddComponent<DisableOnEnterWall>();
     auto& piece = root.AddComponent<XpFood>();
     piece.rb = &body;
@@ -119,7 +120,7 @@ engine::GameObject& BuildPickup(engine::Scene& scene, const PickupSettings& pick
     root.SetActive(false);
     root.SetTag(pickup.tag);
     root.SetLayer(Layer(pickup.layer));
-    AddSprite(root, engine::SpriteAssets::Get(pickup.image), pickup.size, kItemOrder);
+    AddFoodSprite(root, engine::SpriteAssets::Get(pickup.image), pickup.size, kItemOrder);
     AddTriggerBody(root, pickup.radius);
     root.AddComponent<DisableOnEnterWall>();
     if (pickup.flashOnDisable) {
@@ -133,14 +134,14 @@ engine::GameObject& BuildPickupFlash(engine::Scene& scene, const PickupFlashSett
     engine::GameObject& root = scene.CreateObject("PickupFlash");
     const float seconds = std::max(0.05f, flash.seconds);
     engine::GameObject& ring = scene.CreateObject("ring", &root);
-    AddSprite(ring, engine::SpriteAssets::Get(flash.ringImage), flash.ringSize, kFlashOrder);
+    AddFoodSprite(ring, engine::SpriteAssets::Get(flash.ringImage), flash.ringSize, kFlashOrder);
     ring.transform().SetLocalScale(glm::vec3(0.3f));
     scene.tweens().Scale(ring, glm::vec3(1.0f), seconds).SetEase(engine::Ease::OutCubic);
     scene.tweens().Alpha(ring, 0.0f, seconds).SetEase(engine::Ease::InQuad);
     const auto spark = engine::SpriteAssets::Get(flash.sparkImage);
     for (int i = 0; i < flash.sparkCount; ++i) {
         engine::GameObject& o = scene.CreateObject("spark", &root);
-        AddSprite(o, spark, flash.sparkSize, kFlashOrder + 1);
+        AddFoodSprite(o, spark, flash.sparkSize, kFlashOrder + 1);
         const float angle =
             glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(flash.sparkCount);
         const glm::vec3 out{std::cos(angle) * flash.sparkDistance, std::sin(angle) * flash.sparkDistance,

@@ -83,6 +83,7 @@ void GameManager::CheckPlayersCountOnDeath() {
 int GameManager::HumanFirstPlace() const {
     const std::vector<PlayerController*> roster = Roster();
     std::vector<int> scores;
+    scores.reserve(roster.size());
     for (const PlayerController* p : roster)
         scores.push_back(p->currentScore());
     const std::vector<int> order = MatchRules::RankByScore(scores);
@@ -116,6 +117,7 @@ int GameManager::ScoreToCoin(int lastScore) {
 void GameManager::CaculatCoinByScore() {
     const std::vector<PlayerController*> roster = Roster();
     std::vector<int> scores;
+    scores.reserve(roster.size());
     for (PlayerController* p : roster)
         scores.push_back(p->currentScore());
     const std::vector<int> order = MatchRules::RankByScore(scores);

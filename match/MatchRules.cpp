@@ -43,6 +43,7 @@ std::vector<int> RankByScore(const std::vector<int>& scores) {
 std::vector<bool> TeamIsRed(int count, float v) {
     const int half = count / 2;
     std::vector<bool> red;
+    red.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         red.push_back((v > 0.5f) != (i < half));
     return red;

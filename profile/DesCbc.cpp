@@ -2,7 +2,7 @@
 
 #include <nettle/cbc.h>
 #include <nettle/des.h>
-#include <string.h>  // explicit_bzero
+#include <cstring>  // explicit_bzero
 
 namespace Zanth::Helper {
 namespace {

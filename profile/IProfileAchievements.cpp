@@ -13,7 +13,7 @@ class UnconnectedAchievements final : public IProfileAchievements {
     }
 };
 
-std::shared_ptr<IProfileAchievements>& Slot() {
+std::shared_ptr<IProfileAchievements>& AchievementsSlot() {
     static std::shared_ptr<IProfileAchievements> sink;
     return sink;
 }
@@ -22,12 +22,12 @@ std::shared_ptr<IProfileAchievements>& Slot() {
 
 IProfileAchievements& IProfileAchievements::Current() {
     static UnconnectedAchievements unconnected;
-    auto& sink = Slot();
+    auto& sink = AchievementsSlot();
     return sink ? *sink : unconnected;
 }
 
 void IProfileAchievements::Set(std::shared_ptr<IProfileAchievements> sink) {
-    Slot() = std::move(sink);
+    AchievementsSlot() = std::move(sink);
 }
 
 }  // namespace Zanth

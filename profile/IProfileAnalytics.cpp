@@ -21,7 +21,7 @@ class UnconnectedAnalytics final : public IProfileAnalytics {
     }
 };
 
-std::shared_ptr<IProfileAnalytics>& Slot() {
+std::shared_ptr<IProfileAnalytics>& AnalyticsSlot() {
     static std::shared_ptr<IProfileAnalytics> sink;
     return sink;
 }
@@ -30,12 +30,12 @@ std::shared_ptr<IProfileAnalytics>& Slot() {
 
 IProfileAnalytics& IProfileAnalytics::Current() {
     static UnconnectedAnalytics unconnected;
-    auto& sink = Slot();
+    auto& sink = AnalyticsSlot();
     return sink ? *sink : unconnected;
 }
 
 void IProfileAnalytics::Set(std::shared_ptr<IProfileAnalytics> sink) {
-    Slot() = std::move(sink);
+    AnalyticsSlot() = std::move(sink);
 }
 
 }  // namespace Zanth

@@ -12,7 +12,7 @@ class UnconnectedTips final : public IProfileTips {
     }
 };
 
-std::shared_ptr<IProfileTips>& Slot() {
+std::shared_ptr<IProfileTips>& TipsSlot() {
     static std::shared_ptr<IProfileTips> sink;
     return sink;
 }
@@ -21,12 +21,12 @@ std::shared_ptr<IProfileTips>& Slot() {
 
 IProfileTips& IProfileTips::Current() {
     static UnconnectedTips unconnected;
-    auto& sink = Slot();
+    auto& sink = TipsSlot();
     return sink ? *sink : unconnected;
 }
 
 void IProfileTips::Set(std::shared_ptr<IProfileTips> sink) {
-    Slot() = std::move(sink);
+    TipsSlot() = std::move(sink);
 }
 
 }  // namespace Zanth

@@ -5,7 +5,7 @@
 namespace Zanth {
 namespace {
 
-std::shared_ptr<IRankTable>& Slot() {
+std::shared_ptr<IRankTable>& RankTableSlot() {
     static std::shared_ptr<IRankTable> table;
     return table;
 }
@@ -13,14 +13,14 @@ std::shared_ptr<IRankTable>& Slot() {
 }  // namespace
 
 IRankTable& IRankTable::Current() {
-    auto& table = Slot();
+    auto& table = RankTableSlot();
     if (!table)
         table = std::make_shared<ResourceRankTable>();
     return *table;
 }
 
 void IRankTable::Set(std::shared_ptr<IRankTable> table) {
-    Slot() = std::move(table);
+    RankTableSlot() = std::move(table);
 }
 
 }  // namespace Zanth

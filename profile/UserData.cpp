@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "profile/Const.h"
+#include "profile/IItemCatalog.h"
 #include "profile/IProfileAchievements.h"
 #include "profile/IProfileAnalytics.h"
 #include "profile/IProfileTips.h"
 #include "profile/IRankTable.h"
 #include "profile/LocalData.h"
+#include "profile/UserInfoCheck.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,8 +35,14 @@ const char* AnalyticsName(bool coins) {
 
 UserInfo& UserData::Self() {
     if (!self) {
-        auto stored = Helper::LocalData::GetData<std::optional<UserInfo>>(Const::PrefKeys::UserData, true);
+        // A record that fails the check is kept under the backup key like an unreadable one.
+        auto stored = Helper::LocalData::GetCheckedData<std::optional<UserInfo>>(
+            Const::PrefKeys::UserData, true, [](const std::optional<UserInfo>& info) {
+                return info ? UserInfoCheck::Problem(*info, IItemCatalog::Current()) : std::nullopt;
+            });
         if (stored) {
+            for (const std::string& change : UserInfoCheck::Clamp(*stored, IRankTable::Current().Ranks()))
+                engine::Log::Warning("Stored profile: {}", change);
             self = std::move(*stored);
         } else {
             self = UserInfo::CreateDefault();

@@ -32,6 +32,8 @@ struct UserInfo {
 
     /// A first-run record: a new random GUID as UserId and "Player " plus its first four characters.
     static UserInfo CreateDefault();
+    /// The first-run name for an identity: "Player " and its first four characters (UTF-8 code points).
+    static std::string DefaultName(const std::string& userId);
 
     bool operator==(const UserInfo&) const = default;
 };

@@ -12,8 +12,9 @@ packages=(
     libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev nettle-dev libgif-dev libfmt-dev libxml2-dev
     libpq-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth curl clang-format
+    xvfb xauth curl clang-format clang-tidy
     desktop-file-utils appstream dpkg-dev file groff-base
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -373,7 +373,7 @@ void RequestHandlers::StaticFile(const httplib::Request& req, httplib::Response&
     bytes << in.rdbuf();
     if (!in)
         return Fail(res, 500, "cannot read the file");
-    res.set_content(bytes.str(), FileHost::ContentType(relative).c_str());
+    res.set_content(bytes.str(), FileHost::ContentType(relative));
 }
 
 }  // namespace service

@@ -141,7 +141,7 @@ Service::StartResult Service::Start() {
             return httplib::Server::HandlerResponse::Handled;
         }));
     server->set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+        [](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& ep) {
             try {
                 if (ep)
                     std::rethrow_exception(ep);

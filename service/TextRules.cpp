@@ -6,7 +6,7 @@ namespace service {
 namespace {
 
 // Decodes one code point at `i`; returns false on any malformed sequence.
-bool Decode(std::string_view text, std::size_t& i, char32_t& out) {
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& out) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     std::size_t extra = 0;
@@ -71,7 +71,7 @@ bool TextRules::HasFormat(std::string_view text) {
     std::size_t i = 0;
     char32_t cp = 0;
     while (i < text.size()) {
-        if (!Decode(text, i, cp))
+        if (!DecodeUtf8(text, i, cp))
             return true;
         if (In(kFormat, cp))
             return true;
@@ -83,7 +83,7 @@ bool TextRules::IsBlank(std::string_view text) {
     std::size_t i = 0;
     char32_t cp = 0;
     while (i < text.size()) {
-        if (!Decode(text, i, cp) || !In(kSpace, cp))
+        if (!DecodeUtf8(text, i, cp) || !In(kSpace, cp))
             return false;
     }
     return true;
@@ -93,7 +93,7 @@ bool TextRules::IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     char32_t cp = 0;
     while (i < text.size()) {
-        if (!Decode(text, i, cp))
+        if (!DecodeUtf8(text, i, cp))
             return false;
     }
     return true;
@@ -112,7 +112,7 @@ bool TextRules::HasControl(std::string_view text) {
     std::size_t i = 0;
     char32_t cp = 0;
     while (i < text.size()) {
-        if (!Decode(text, i, cp))
+        if (!DecodeUtf8(text, i, cp))
             return true;
         if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
             return true;

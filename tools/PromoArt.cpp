@@ -261,6 +261,7 @@ void WritePng(const Surface& surface, const fs::path& path) {
 
 void WriteGif(Motif motif, int w, int h, int frames, int delay, const Palette& p, const fs::path& path) {
     std::vector<Surface> drawn;
+    drawn.reserve(static_cast<std::size_t>(std::max(frames, 0)));
     for (int f = 0; f < frames; ++f)
         drawn.push_back(Draw(motif, w, h, static_cast<double>(f) / frames, p, false));
     Indexed indexed = Quantize(drawn, w, h);

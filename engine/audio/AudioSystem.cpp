@@ -32,7 +32,7 @@ std::unique_ptr<AudioBackend> MakeBackend(const AudioOptions& options) {
 
 }  // namespace
 
-AudioSystem::AudioSystem(AudioOptions options)
+AudioSystem::AudioSystem(const AudioOptions& options)
     : backend_(MakeBackend(options)),
       pool_(ChannelsWanted(options.channels)),
       channels_(static_cast<std::size_t>(ChannelsWanted(options.channels))) {}

@@ -30,7 +30,7 @@ struct AudioOptions {
 
 class AudioSystem {
   public:
-    explicit AudioSystem(AudioOptions options);
+    explicit AudioSystem(const AudioOptions& options);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

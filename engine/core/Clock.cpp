@@ -11,7 +11,7 @@ struct ClockState {
     std::optional<std::int64_t> pinnedOffset;
 };
 
-ClockState& State() {
+ClockState& ClockGlobals() {
     static ClockState s;
     return s;
 }
@@ -33,12 +33,12 @@ std::int64_t SystemOffsetAt(std::int64_t utcTicks) {
 }  // namespace
 
 DateTime Clock::UtcNow() {
-    const auto& s = State();
+    const auto& s = ClockGlobals();
     return {s.pinnedUtcTicks ? *s.pinnedUtcTicks : SystemUtcTicks(), DateTimeKind::Utc};
 }
 
 std::int64_t Clock::UtcOffsetSeconds() {
-    const auto& s = State();
+    const auto& s = ClockGlobals();
     if (s.pinnedOffset)
         return *s.pinnedOffset;
     return SystemOffsetAt(UtcNow().Ticks());
@@ -49,23 +49,23 @@ DateTime Clock::Now() {
 }
 
 void Clock::SetUtc(const DateTime& utc) {
-    State().pinnedUtcTicks = utc.Ticks();
+    ClockGlobals().pinnedUtcTicks = utc.Ticks();
 }
 
 void Clock::SetLocal(const DateTime& local) {
-    State().pinnedUtcTicks = local.Ticks() - UtcOffsetSeconds() * DateTime::kTicksPerSecond;
+    ClockGlobals().pinnedUtcTicks = local.Ticks() - UtcOffsetSeconds() * DateTime::kTicksPerSecond;
 }
 
 void Clock::Advance(TimeSpan span) {
-    State().pinnedUtcTicks = UtcNow().Ticks() + span.ticks;
+    ClockGlobals().pinnedUtcTicks = UtcNow().Ticks() + span.ticks;
 }
 
 void Clock::SetUtcOffset(std::int64_t seconds) {
-    State().pinnedOffset = seconds;
+    ClockGlobals().pinnedOffset = seconds;
 }
 
 void Clock::Reset() {
-    State() = ClockState{};
+    ClockGlobals() = ClockState{};
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
 };
 
-LogState& State() {
+LogState& LogGlobals() {
     static LogState state;
     return state;
 }
@@ -41,7 +41,7 @@ const char* Tag(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogState& s = State();
+    LogState& s = LogGlobals();
     std::lock_guard lock(s.mutex);
     if (level < s.level || level == LogLevel::Off)
         return;
@@ -54,13 +54,13 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetLevel(LogLevel level) {
-    std::lock_guard lock(State().mutex);
-    State().level = level;
+    std::lock_guard lock(LogGlobals().mutex);
+    LogGlobals().level = level;
 }
 
 LogLevel Log::GetLevel() {
-    std::lock_guard lock(State().mutex);
-    return State().level;
+    std::lock_guard lock(LogGlobals().mutex);
+    return LogGlobals().level;
 }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
@@ -77,20 +77,20 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 }
 
 void Log::SetConsoleEnabled(bool enabled) {
-    std::lock_guard lock(State().mutex);
-    State().console = enabled;
+    std::lock_guard lock(LogGlobals().mutex);
+    LogGlobals().console = enabled;
 }
 
 int Log::AddSink(Sink sink) {
-    std::lock_guard lock(State().mutex);
-    int id = State().nextSink++;
-    State().sinks.emplace_back(id, std::move(sink));
+    std::lock_guard lock(LogGlobals().mutex);
+    int id = LogGlobals().nextSink++;
+    LogGlobals().sinks.emplace_back(id, std::move(sink));
     return id;
 }
 
 void Log::RemoveSink(int id) {
-    std::lock_guard lock(State().mutex);
-    auto& sinks = State().sinks;
+    std::lock_guard lock(LogGlobals().mutex);
+    auto& sinks = LogGlobals().sinks;
     sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](auto& p) { return p.first == id; }),
                 sinks.end());
 }
@@ -98,9 +98,9 @@ void Log::RemoveSink(int id) {
 LogCapture::LogCapture() {
     previousLevel_ = Log::GetLevel();
     {
-        std::lock_guard lock(State().mutex);
-        previousConsole_ = State().console;
-        State().console = false;
+        std::lock_guard lock(LogGlobals().mutex);
+        previousConsole_ = LogGlobals().console;
+        LogGlobals().console = false;
     }
     Log::SetLevel(LogLevel::Trace);
     sinkId_ = Log::AddSink([this](const LogRecord& r) { records_.push_back(r); });

@@ -149,7 +149,8 @@ constexpr bool kSafeWaitCondition =
     std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>;
 
 struct WaitUntil {
-    template <typename F>
+    // Only conditions: a WaitUntil itself is copied by the ordinary constructor.
+    template <typename F, typename = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
     explicit WaitUntil(F&& condition)
         : ticket(detail::StageCondition(std::function<bool()>(std::forward<F>(condition)))) {
         static_assert(kSafeWaitCondition<F>, "name an owning condition before awaiting it");
@@ -157,7 +158,8 @@ struct WaitUntil {
     std::uint64_t ticket;
 };
 struct WaitWhile {
-    template <typename F>
+    // Only conditions: a WaitWhile itself is copied by the ordinary constructor.
+    template <typename F, typename = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
     explicit WaitWhile(F&& condition)
         : ticket(detail::StageCondition(std::function<bool()>(std::forward<F>(condition)))) {
         static_assert(kSafeWaitCondition<F>, "name an owning condition before awaiting it");

@@ -128,8 +128,8 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::RunDestroyCallbacks(GameObject& object) {
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
+    for (auto& component : object.components_) {
+        Component& c = *component;
         invokes_.CancelAll(c);
         routines_.StopAll(c);
         if (c.awoken_)

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-std::vector<SDL_GameController*>& Registry() {
+std::vector<SDL_GameController*>& PadRegistry() {
     static std::vector<SDL_GameController*> registry;
     return registry;
 }
@@ -39,7 +39,7 @@ bool Gamepads::Pad::TriggerDown(SDL_GameControllerAxis axis) const {
 
 void Gamepads::CloseController::operator()(SDL_GameController* controller) const {
     // One entry per open reference: two Gamepads objects may hold the same controller.
-    auto& registry = Registry();
+    auto& registry = PadRegistry();
     if (auto it = std::find(registry.begin(), registry.end(), controller); it != registry.end())
         registry.erase(it);
     SDL_GameControllerClose(controller);
@@ -87,7 +87,7 @@ void Gamepads::Open(int deviceIndex) {
         SDL_GameControllerClose(raw);
         return;
     }
-    Registry().push_back(raw);
+    PadRegistry().push_back(raw);
     open_.emplace(id, ControllerHandle(raw));
     pads_[id];
     const char* name = SDL_GameControllerName(raw);
@@ -152,7 +152,7 @@ glm::vec2 Gamepads::ApplyDeadZone(glm::vec2 raw, float deadZone) {
 }
 
 std::span<SDL_GameController* const> Gamepads::AllOpen() {
-    return Registry();
+    return PadRegistry();
 }
 
 }  // namespace engine

@@ -242,7 +242,8 @@ template <JsonMode M>
 template <class T>
 void JsonCodec<M>::Write(const T& value, Json& out) {
     using namespace json_detail;
-    if constexpr (std::is_same_v<T, bool>) {
+    // The branches differ in the type they are compiled for, not in their text.
+    if constexpr (std::is_same_v<T, bool>) {  // NOLINT(bugprone-branch-clone)
         out = value;
     } else if constexpr (kIsInteger<T>) {
         if constexpr (std::is_signed_v<T>) {

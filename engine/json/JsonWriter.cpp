@@ -93,7 +93,7 @@ class TextBuilder {
         if (!pretty_)
             return;
         out_ += '\n';
-        out_.append(static_cast<std::size_t>(level * kIndentWidth), ' ');
+        out_.append(static_cast<std::size_t>(level) * kIndentWidth, ' ');
     }
 
     bool pretty_;

@@ -4,8 +4,8 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
-#include <stdlib.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,7 +65,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::make_shared<WebRequest>(Key{}, Kind::Get, std::move(url));
 }
 
-std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, FormFields fields) {
+std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const FormFields& fields) {
     auto request = std::make_shared<WebRequest>(Key{}, Kind::PostForm, std::move(url));
     request->postBody_ = FormBody(fields);
     return request;
@@ -123,6 +123,11 @@ void* WebRequest::StartTransfer() {
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);  // timeouts must not raise SIGALRM in the game
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Aborting a request (or quitting) while its name lookup runs would otherwise wait for the lookup
+    // to finish; the lookup thread is left to end on its own instead.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     set(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::llround(seconds * 1000.0)));
     set(CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimitBytesPerSecond);
@@ -134,6 +139,11 @@ void* WebRequest::StartTransfer() {
     set(CURLOPT_ERRORBUFFER, curlError_.data());
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
     set(CURLOPT_USERAGENT, "Ringblade");
+    // A plain range header rather than curl's resume: an answer with the whole body (status 200)
+    // stays a success, and the caller decides what to do with it.
+    const std::string range = fmt::format("{}-", rangeFrom);
+    if (rangeFrom > 0 && kind_ != Kind::PostForm)
+        set(CURLOPT_RANGE, range.c_str());
     if (kind_ == Kind::PostForm) {
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
         set(CURLOPT_COPYPOSTFIELDS, postBody_.c_str());

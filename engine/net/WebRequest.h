@@ -47,7 +47,7 @@ class WebRequest {
 
     static std::shared_ptr<WebRequest> Get(std::string url);
     /// Sends the fields as application/x-www-form-urlencoded, in the given order, names and values escaped.
-    static std::shared_ptr<WebRequest> PostForm(std::string url, FormFields fields);
+    static std::shared_ptr<WebRequest> PostForm(std::string url, const FormFields& fields);
     static std::shared_ptr<WebRequest> DownloadFile(std::string url, std::filesystem::path destPath);
     /// Keeps the answer's bytes in memory for the renderer to decode.
     static std::shared_ptr<WebRequest> DownloadTexture(std::string url);
@@ -67,6 +67,9 @@ class WebRequest {
     /// Total time allowed, in seconds; values <= 0 mean the default.
     double timeoutSeconds = kDefaultTimeoutSeconds;
     std::size_t maxResponseBytes = kDefaultMaxResponseBytes;
+    /// A GET for the bytes from this offset to the end (a range request); 0 asks for everything. A
+    /// server that ignores ranges answers 200 with the whole body: check responseCode() (206 = part).
+    std::uint64_t rangeFrom = 0;
     Callback onComplete;
 
     /// Stops the request: it is done at once, as a network error "Request aborted", and onComplete

@@ -35,12 +35,7 @@ WebRequestPump::WebRequestPump() : state_(std::make_unique<State>()) {
 }
 
 WebRequestPump::~WebRequestPump() {
-    for (auto& request : state_->active) {
-        curl_multi_remove_handle(state_->multi, request->TransferHandle());
-        request->Abort();
-        request->ReleaseTransfer(false);
-    }
-    state_->active.clear();
+    AbortAll();
     if (state_->multi != nullptr)
         curl_multi_cleanup(state_->multi);
 }
@@ -111,6 +106,17 @@ void WebRequestPump::Poll() {
     state_->polling = false;
     for (const auto& request : completed)
         request->RunCallback();
+}
+
+void WebRequestPump::AbortAll() {
+    // Removing a transfer that has not finished closes its connection, so a server on the other end
+    // sees the client leave at once instead of waiting out its read time-out.
+    for (auto& request : state_->active) {
+        curl_multi_remove_handle(state_->multi, request->TransferHandle());
+        request->Abort();
+        request->ReleaseTransfer(false);
+    }
+    state_->active.clear();
 }
 
 std::size_t WebRequestPump::ActiveCount() const {

@@ -27,6 +27,8 @@ class WebRequestPump {
     /// A request that cannot even start is finished with a network error at the next Poll.
     bool Send(const std::shared_ptr<WebRequest>& request);
     void Poll();
+    /// Aborts every request still running and closes its connection; no callback runs for them.
+    void AbortAll();
     /// Requests sent and not yet finished.
     std::size_t ActiveCount() const;
 

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-glm::vec2 ToGlm(const b2Vec2& v) {
+glm::vec2 ContactToGlm(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
@@ -34,15 +34,15 @@ void ContactListener2D::Record(b2Contact& contact, bool begin) {
     event.b = b;
     event.bodyObjectA = BodyObject(*fa);
     event.bodyObjectB = BodyObject(*fb);
-    event.velocityA = ToGlm(fa->GetBody()->GetLinearVelocity());
-    event.velocityB = ToGlm(fb->GetBody()->GetLinearVelocity());
+    event.velocityA = ContactToGlm(fa->GetBody()->GetLinearVelocity());
+    event.velocityB = ContactToGlm(fb->GetBody()->GetLinearVelocity());
     if (begin && !event.trigger) {
         b2WorldManifold world;
         contact.GetWorldManifold(&world);
         event.pointCount = contact.GetManifold()->pointCount;
-        event.normal = ToGlm(world.normal);
+        event.normal = ContactToGlm(world.normal);
         for (int i = 0; i < event.pointCount; ++i) {
-            event.points[i] = ToGlm(world.points[i]);
+            event.points[i] = ContactToGlm(world.points[i]);
             event.separations[i] = world.separations[i];
         }
     }

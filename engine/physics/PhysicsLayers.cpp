@@ -54,9 +54,9 @@ bool InRange(int layer) {
     return layer >= 0 && layer < PhysicsLayers::kCount;
 }
 
-using Json = nlohmann::json;
+using LayerJson = nlohmann::json;
 
-void ReadNames(const Json& layers, LayerTable& t, std::string_view source) {
+void ReadNames(const LayerJson& layers, LayerTable& t, std::string_view source) {
     if (!layers.is_array()) {
         Log::Warning("physics layers in \"{}\": \"layers\" is not a list; only \"Default\" is named", source);
         return;
@@ -82,7 +82,7 @@ void ReadNames(const Json& layers, LayerTable& t, std::string_view source) {
 }
 
 /// Layer indices a name stands for: one layer, every layer for "*", none (logged) when unknown.
-std::vector<int> Resolve(const Json& name, const LayerTable& t, std::string_view source) {
+std::vector<int> Resolve(const LayerJson& name, const LayerTable& t, std::string_view source) {
     std::vector<int> out;
     if (!name.is_string()) {
         Log::Warning("physics layers in \"{}\": {} is not a layer name; ignored", source, name.dump());
@@ -103,13 +103,13 @@ std::vector<int> Resolve(const Json& name, const LayerTable& t, std::string_view
     return out;
 }
 
-void ReadOnlyWith(const Json& only, LayerTable& t, std::string_view source) {
+void ReadOnlyWith(const LayerJson& only, LayerTable& t, std::string_view source) {
     if (!only.is_object()) {
         Log::Warning("physics layers in \"{}\": \"collideOnlyWith\" is not an object; ignored", source);
         return;
     }
     for (const auto& [name, partners] : only.items()) {
-        for (int layer : Resolve(Json(name), t, source)) {
+        for (int layer : Resolve(LayerJson(name), t, source)) {
             t.masks[layer] = 0;
             for (int i = 0; i < PhysicsLayers::kCount; ++i)
                 t.Set(layer, i, false);
@@ -119,7 +119,7 @@ void ReadOnlyWith(const Json& only, LayerTable& t, std::string_view source) {
                     source, name);
                 continue;
             }
-            for (const Json& partner : partners) {
+            for (const LayerJson& partner : partners) {
                 for (int other : Resolve(partner, t, source))
                     t.Set(layer, other, true);
             }
@@ -127,12 +127,12 @@ void ReadOnlyWith(const Json& only, LayerTable& t, std::string_view source) {
     }
 }
 
-void ReadPairs(const Json& pairs, LayerTable& t, std::string_view source) {
+void ReadPairs(const LayerJson& pairs, LayerTable& t, std::string_view source) {
     if (!pairs.is_array()) {
         Log::Warning("physics layers in \"{}\": \"doNotCollide\" is not a list; ignored", source);
         return;
     }
-    for (const Json& pair : pairs) {
+    for (const LayerJson& pair : pairs) {
         if (!pair.is_array() || pair.size() != 2) {
             Log::Warning("physics layers in \"{}\": {} is not a pair of layer names; ignored", source,
                          pair.dump());
@@ -195,10 +195,10 @@ bool PhysicsLayers::LoadFile(const std::filesystem::path& path) {
 }
 
 bool PhysicsLayers::LoadJson(std::string_view text, std::string_view source) {
-    Json doc;
+    LayerJson doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
+        doc = LayerJson::parse(text);
+    } catch (const LayerJson::exception& e) {
         Log::Error("physics layers: \"{}\" is not valid JSON ({}); using the default layers", source,
                    e.what());
         ResetToDefaults();

@@ -5,8 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/AreaForce2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/ContactListener2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <utility>
@@ -19,7 +23,7 @@ std::vector<PhysicsWorld2D*>& Worlds() {
     return worlds;
 }
 
-int Depth(const GameObject& object) {
+int BodyDepth(const GameObject& object) {
     int depth = 0;
     for (const GameObject* o = object.parent(); o; o = o->parent())
         ++depth;
@@ -45,9 +49,13 @@ void PhysicsWorld2D::RemoveIndexed(std::vector<T*>& list, T& item) {
 }
 
 PhysicsWorld2D::PhysicsWorld2D(Scene& scene, FrameLoop* loop)
-    : scene_(scene), loop_(loop), world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
-    world_->SetContactListener(&listener_);
-    world_->SetContactFilter(&filter_);
+    : scene_(scene),
+      loop_(loop),
+      listener_(std::make_unique<ContactListener2D>(dispatcher_)),
+      filter_(std::make_unique<ContactFilter2D>()),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
     // Sleeping bodies skip contact updates, so a pellet placed on a resting character would go
     // unnoticed; the arena's body count is small enough to keep everything awake.
     world_->SetAllowSleeping(false);
@@ -170,7 +178,7 @@ void PhysicsWorld2D::WriteBack() {
         if (!body->NeedsWriteBack())
             continue;
         body->writeBackPending_ = true;
-        moved.emplace_back(Depth(body->gameObject()), body);
+        moved.emplace_back(BodyDepth(body->gameObject()), body);
     }
     // Parents first: a child's world pose is then written against its parent's new pose, and the
     // pending flag keeps the parent's move from dragging the child's body along.

@@ -13,20 +13,22 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/physics/ContactDispatcher2D.h"
-#include "engine/physics/ContactFilter2D.h"
-#include "engine/physics/ContactListener2D.h"
 
-#include <box2d/box2d.h>
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+// Box2D stays behind the engine's physics: its types appear here by name only.
+class b2World;
+
 namespace engine {
 
 class AreaForce2D;
 class Collider2D;
+class ContactFilter2D;
+class ContactListener2D;
 class GameObject;
 class Rigidbody2D;
 class Scene;
@@ -56,8 +58,8 @@ class PhysicsWorld2D : public IFrameSystem {
 
     b2World& box2d() { return *world_; }
     const b2World& box2d() const { return *world_; }
-    ContactFilter2D& filter() { return filter_; }
-    const ContactFilter2D& filter() const { return filter_; }
+    ContactFilter2D& filter() { return *filter_; }
+    const ContactFilter2D& filter() const { return *filter_; }
 
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
@@ -90,8 +92,8 @@ class PhysicsWorld2D : public IFrameSystem {
     Scene& scene_;
     FrameLoop* loop_;
     ContactDispatcher2D dispatcher_;
-    ContactListener2D listener_{dispatcher_};
-    ContactFilter2D filter_;
+    std::unique_ptr<ContactListener2D> listener_;
+    std::unique_ptr<ContactFilter2D> filter_;
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;

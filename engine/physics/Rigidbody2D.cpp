@@ -41,7 +41,7 @@ bool Accept(const glm::vec2& v, const char* what, const GameObject& owner) {
     Log::Warning("physics: ignored a non-finite {} on \"{}\"", what, owner.name());
     return false;
 }
-glm::vec2 ToGlm(const b2Vec2& v) {
+glm::vec2 BodyToGlm(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
@@ -124,7 +124,7 @@ void Rigidbody2D::CreateBody(PhysicsWorld2D& world) {
 
 void Rigidbody2D::DestroyBody(bool rehome) {
     PhysicsWorld2D* world = world_;
-    velocity_ = ToGlm(body_->GetLinearVelocity());
+    velocity_ = BodyToGlm(body_->GetLinearVelocity());
     angularVelocity_ = glm::degrees(body_->GetAngularVelocity());
     const std::vector<Collider2D*> colliders = colliders_;
     for (Collider2D* c : colliders)
@@ -176,7 +176,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 }
 
 glm::vec2 Rigidbody2D::velocity() const {
-    return body_ ? ToGlm(body_->GetLinearVelocity()) : velocity_;
+    return body_ ? BodyToGlm(body_->GetLinearVelocity()) : velocity_;
 }
 
 void Rigidbody2D::SetVelocity(const glm::vec2& velocity) {
@@ -241,7 +241,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 }
 
 glm::vec2 Rigidbody2D::position() const {
-    return body_ ? ToGlm(body_->GetPosition()) : Pose2D::Of(transform()).position;
+    return body_ ? BodyToGlm(body_->GetPosition()) : Pose2D::Of(transform()).position;
 }
 
 float Rigidbody2D::rotation() const {
@@ -279,7 +279,7 @@ void Rigidbody2D::FollowTransform() {
     if (!body_ || writeBackPending_)
         return;
     const Pose2D pose = Pose2D::Of(transform());
-    const Pose2D current{ToGlm(body_->GetPosition()), body_->GetAngle()};
+    const Pose2D current{BodyToGlm(body_->GetPosition()), body_->GetAngle()};
     if (pose.NearlyEquals(current))
         return;
     if (!pose.IsFinite()) {
@@ -287,7 +287,7 @@ void Rigidbody2D::FollowTransform() {
         return;
     }
     body_->SetTransform(ToBox2D(pose.position), pose.angle);
-    synced_ = {ToGlm(body_->GetPosition()), body_->GetAngle()};
+    synced_ = {BodyToGlm(body_->GetPosition()), body_->GetAngle()};
 }
 
 bool Rigidbody2D::NeedsWriteBack() const {
@@ -300,7 +300,7 @@ bool Rigidbody2D::NeedsWriteBack() const {
 void Rigidbody2D::WriteBack() {
     const b2Vec2 p = body_->GetPosition();
     const float angle = body_->GetAngle();
-    synced_ = {ToGlm(p), angle};
+    synced_ = {BodyToGlm(p), angle};
     Transform& t = transform();
     const Transform* parent = t.parent();
     // Under a parent scaled to zero no local position reaches the body's place; leave the transform.
@@ -324,8 +324,8 @@ void Rigidbody2D::BeginMove(float dt) {
         hasMove_ = false;
         return;
     }
-    moveSavedVelocity_ = ToGlm(body_->GetLinearVelocity());
-    glm::vec2 v = (moveTarget_ - ToGlm(body_->GetPosition())) / dt;
+    moveSavedVelocity_ = BodyToGlm(body_->GetLinearVelocity());
+    glm::vec2 v = (moveTarget_ - BodyToGlm(body_->GetPosition())) / dt;
     // Box2D damps a dynamic body's velocity before moving it; pre-compensate so it lands on target.
     if (type_ == RigidbodyType2D::Dynamic)
         v *= 1.0f + dt * drag_;
@@ -342,7 +342,7 @@ void Rigidbody2D::EndMove() {
 
 void Rigidbody2D::ForgetWorld() {
     if (body_) {
-        velocity_ = ToGlm(body_->GetLinearVelocity());
+        velocity_ = BodyToGlm(body_->GetLinearVelocity());
         angularVelocity_ = glm::degrees(body_->GetAngularVelocity());
     }
     body_ = nullptr;
@@ -353,11 +353,11 @@ void Rigidbody2D::ForgetWorld() {
 }
 
 void Rigidbody2D::NoteStepStart() {
-    stepStart_ = body_ ? ToGlm(body_->GetPosition()) : glm::vec2(0.0f);
+    stepStart_ = body_ ? BodyToGlm(body_->GetPosition()) : glm::vec2(0.0f);
 }
 
 void Rigidbody2D::NoteStepEnd() {
-    stepEnd_ = body_ ? ToGlm(body_->GetPosition()) : glm::vec2(0.0f);
+    stepEnd_ = body_ ? BodyToGlm(body_->GetPosition()) : glm::vec2(0.0f);
     stepped_ = body_ != nullptr;
 }
 

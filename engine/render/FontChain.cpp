@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>

@@ -192,8 +192,7 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
     }
     SurfacePtr pixels = Capture();
     if (!pixels || IMG_SavePNG(pixels.get(), file.c_str()) != 0) {
-        Log::Error("cannot save the screenshot {}: {}", file.string(),
-                   pixels ? IMG_GetError() : SDL_GetError());
+        Log::Error("cannot save the screenshot {}: {}", file.string(), SDL_GetError());
         return false;
     }
     Log::Info("saved the screenshot {}", file.string());

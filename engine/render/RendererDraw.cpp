@@ -11,11 +11,11 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
+Uint8 DrawChannel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 SDL_Color ToSdl(const Color& c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    return {DrawChannel(c.r), DrawChannel(c.g), DrawChannel(c.b), DrawChannel(c.a)};
 }
 
 // The part of the quad a uv range covers, with the rotation centre moved to stay where it was.

@@ -3,9 +3,11 @@
 // textures, renderers, windows and fonts follow ordinary RAII.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <memory>
+
+// SDL_ttf stays private to the engine: fonts are named here and closed in SdlHandles.cpp.
+using TTF_Font = struct _TTF_Font;
 
 namespace engine {
 
@@ -14,7 +16,7 @@ struct SdlDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    void operator()(TTF_Font* f) const;
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -50,6 +51,21 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, float pi
         return nullptr;
     }
     return FromSurface(std::move(loaded), file.stem().string(), pixelsPerUnit, pivot);
+}
+
+std::shared_ptr<Sprite> Sprite::FromBytes(std::span<const std::uint8_t> bytes, std::string name,
+                                          float pixelsPerUnit) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        Log::Error("cannot read the image {}: no usable bytes", name);
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr loaded(source ? IMG_Load_RW(source, 1) : nullptr);
+    if (!loaded) {
+        Log::Error("cannot read the image {}: {}", name, IMG_GetError());
+        return nullptr;
+    }
+    return FromSurface(std::move(loaded), std::move(name), pixelsPerUnit);
 }
 
 std::shared_ptr<Sprite> Sprite::FromSurface(SurfacePtr surface, std::string name, float pixelsPerUnit,

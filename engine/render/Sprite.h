@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -26,6 +27,10 @@ class Sprite {
     static std::shared_ptr<Sprite> Load(const std::filesystem::path& file,
                                         float pixelsPerUnit = kDefaultPixelsPerUnit,
                                         glm::vec2 pivot = {0.5f, 0.5f});
+    /// An encoded raster image in memory (a downloaded PNG, JPEG...). Nothing, with an error log,
+    /// when the bytes are not an image SDL_image reads.
+    static std::shared_ptr<Sprite> FromBytes(std::span<const std::uint8_t> bytes, std::string name,
+                                             float pixelsPerUnit = kDefaultPixelsPerUnit);
     /// Pixels in memory (downloads, decoded animation frames, paintable surfaces). The surface is
     /// converted to ARGB8888 with straight alpha.
     static std::shared_ptr<Sprite> FromSurface(SurfacePtr surface, std::string name,

@@ -7,27 +7,27 @@
 
 namespace engine {
 namespace {
-struct State {
+struct SpriteAssetState {
     std::filesystem::path root = "assets";
     std::unordered_map<std::string, std::shared_ptr<Sprite>> loaded;  // null: known to be missing
 };
-State& state() {
-    static State s;
+SpriteAssetState& SpriteAssetGlobals() {
+    static SpriteAssetState s;
     return s;
 }
 }  // namespace
 
 void SpriteAssets::SetRoot(std::filesystem::path root) {
-    state().root = std::move(root);
-    state().loaded.clear();
+    SpriteAssetGlobals().root = std::move(root);
+    SpriteAssetGlobals().loaded.clear();
 }
 
 const std::filesystem::path& SpriteAssets::Root() {
-    return state().root;
+    return SpriteAssetGlobals().root;
 }
 
 std::shared_ptr<Sprite> SpriteAssets::Get(std::string_view logicalPath) {
-    State& s = state();
+    SpriteAssetState& s = SpriteAssetGlobals();
     std::string key(logicalPath);
     if (auto it = s.loaded.find(key); it != s.loaded.end())
         return it->second;
@@ -44,7 +44,7 @@ std::shared_ptr<Sprite> SpriteAssets::Get(std::string_view logicalPath) {
 }
 
 void SpriteAssets::Clear() {
-    state().loaded.clear();
+    SpriteAssetGlobals().loaded.clear();
 }
 
 }  // namespace engine

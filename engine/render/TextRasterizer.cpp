@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Utf8.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>

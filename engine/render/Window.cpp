@@ -7,8 +7,13 @@ namespace engine {
 Window::Window(Key, Settings settings) : settings_(std::move(settings)) {}
 
 Window::~Window() {
-    if (window_)
-        SaveState();
+    // Remembering the size is a courtesy: a failure to write it must not escape a destructor.
+    try {
+        if (window_)
+            SaveState();
+    } catch (const std::exception& e) {
+        Log::Error("cannot remember the window's state: {}", e.what());
+    }
     window_.reset();
     if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -20,12 +19,32 @@ WindowState WindowState::Clamped() const {
 
 WindowState WindowState::Load(const std::filesystem::path& file) {
     WindowState state;
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status))
+        return state;
+    // Checked before opening: a FIFO would wait for a writer forever, a device would never end.
+    if (!std::filesystem::is_regular_file(status)) {
+        Log::Warning("ignoring the window settings {}: not a regular file", file.string());
+        return state;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        Log::Warning("ignoring the window settings {}: larger than {} bytes", file.string(), kMaxFileBytes);
+        return state;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return state;
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    // Read no more than the cap even if the file grows meanwhile.
+    std::string text(static_cast<std::size_t>(kMaxFileBytes) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        Log::Warning("ignoring the window settings {}: larger than {} bytes", file.string(), kMaxFileBytes);
+        return state;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Warning("ignoring the unreadable window settings {}", file.string());
         return state;

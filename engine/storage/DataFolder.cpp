@@ -88,6 +88,16 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::p
     return folder;
 }
 
+bool DataFolder::IsWritable(const std::filesystem::path& folder) {
+    std::string probe = (folder / ".write-probe-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
 void DataFolder::Set(const std::filesystem::path& folder) {
     std::lock_guard lock(FolderMutex());
     CurrentFolder() = folder;

@@ -17,6 +17,10 @@ class DataFolder {
     static std::filesystem::path Resolve(
         const std::optional<std::filesystem::path>& overridePath = std::nullopt);
 
+    /// True when a file can be created in the folder (tried with a probe file, removed at once): the
+    /// permission bits alone do not tell, for root or on a read-only mount.
+    static bool IsWritable(const std::filesystem::path& folder);
+
     static void Set(const std::filesystem::path& folder);
     static std::filesystem::path Get();
     /// Forgets the folder given to Set (tests).

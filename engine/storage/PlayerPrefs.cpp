@@ -15,7 +15,7 @@ struct PrefsState {
     bool warnedClosed = false;
 };
 
-PrefsState& State() {
+PrefsState& PrefsGlobals() {
     static PrefsState state;
     return state;
 }
@@ -32,7 +32,7 @@ void WarnIfClosed(PrefsState& s) {
 
 template <typename F>
 auto WithStore(F&& action) {
-    PrefsState& s = State();
+    PrefsState& s = PrefsGlobals();
     std::lock_guard lock(s.mutex);
     WarnIfClosed(s);
     return action(s.store);
@@ -41,7 +41,7 @@ auto WithStore(F&& action) {
 }  // namespace
 
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
-    PrefsState& s = State();
+    PrefsState& s = PrefsGlobals();
     std::lock_guard lock(s.mutex);
     s.warnedClosed = false;
     return s.store.Open(file);
@@ -52,20 +52,26 @@ bool PlayerPrefs::OpenDefault() {
 }
 
 void PlayerPrefs::Close() {
-    PrefsState& s = State();
+    PrefsState& s = PrefsGlobals();
     std::lock_guard lock(s.mutex);
     s.store.Close();
     s.warnedClosed = false;
 }
 
 bool PlayerPrefs::IsOpen() {
-    PrefsState& s = State();
+    PrefsState& s = PrefsGlobals();
     std::lock_guard lock(s.mutex);
     return s.store.IsOpen();
 }
 
+bool PlayerPrefs::Persistent() {
+    PrefsState& s = PrefsGlobals();
+    std::lock_guard lock(s.mutex);
+    return s.store.Persistent();
+}
+
 std::filesystem::path PlayerPrefs::File() {
-    PrefsState& s = State();
+    PrefsState& s = PrefsGlobals();
     std::lock_guard lock(s.mutex);
     return s.store.File();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // PlayerPrefs: the game's stored settings, a static facade over one open SettingsStore.
-// Callers may rely on: a Set* that returns true is on disk when it returns (Save() exists for callers
-// that want to say so, but has nothing left to flush); each key keeps the type it was last written with,
-// and a Get* of another type (or of a missing key) returns the default; a broken settings file is moved
-// aside on Open and a fresh one started. Before Open (or after Close) Gets return defaults and Sets fail.
-// Safe to call from any thread (calls are serialised).
+// Callers may rely on: while Persistent(), a Set* that returns true is on disk when it returns (Save()
+// exists for callers that want to say so, but has nothing left to flush); each key keeps the type it
+// was last written with, and a Get* of another type (or of a missing key) returns the default; a broken
+// settings file is moved aside on Open and a fresh one started with the settings that still read; a
+// file that cannot be written leaves the settings in memory for the run. Before Open (or after Close)
+// Gets return defaults and Sets fail. Safe to call from any thread (calls are serialised).
 
 #include "engine/core/Color.h"
 
@@ -25,6 +26,9 @@ class PlayerPrefs {
     static bool OpenDefault();
     static void Close();
     static bool IsOpen();
+    /// True when what is set is kept on disk; false while closed or while the settings file cannot be
+    /// written and the settings live in memory for this run.
+    static bool Persistent();
     static std::filesystem::path File();
 
     static bool SetInt(std::string_view key, int value);

@@ -10,7 +10,7 @@
 #include <nettle/gcm.h>
 #include <nettle/memops.h>
 #include <nettle/pbkdf2.h>
-#include <string.h>  // explicit_bzero
+#include <cstring>  // explicit_bzero
 
 #include <array>
 #include <cstdint>

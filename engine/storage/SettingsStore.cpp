@@ -1,6 +1,7 @@
 #include "engine/storage/SettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/SqliteFile.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -8,73 +9,16 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace engine {
 namespace {
 
-constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
-constexpr std::uintmax_t kSqliteHeaderSize = 100;
-
-// Reads the file's first bytes; a missing file passes (SQLite creates it). An empty file is treated as
-// broken too: it is what a store cut off while being created leaves, and it is kept aside like any other.
-std::optional<std::string> HeaderProblem(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec)
-        return std::nullopt;
-    if (size == 0)
-        return std::string("empty");
-    if (size < kSqliteHeaderSize)
-        return fmt::format("only {} bytes long", size);
-    std::array<char, kSqliteMagic.size()> magic{};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(magic.data(), magic.size()))
-        return std::nullopt;  // unreadable: let SQLite report it
-    if (std::string_view(magic.data(), magic.size()) != kSqliteMagic)
-        return std::string("not an SQLite database");
-    return std::nullopt;
-}
-
-std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
-    std::filesystem::path candidate = file;
-    candidate += ".corrupt";
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(candidate, ec); ++n) {
-        candidate = file;
-        candidate += fmt::format(".corrupt.{}", n);
-    }
-    return candidate;
-}
-
-// The journal files belong to the broken database: a stale -wal left beside a fresh store would be
-// replayed into it, so they move along with the main file.
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
-    aside = FreeAsideName(file);
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path journal = file;
-        journal += suffix;
-        if (!std::filesystem::exists(journal, ec))
-            continue;
-        std::filesystem::path journalAside = aside;
-        journalAside += suffix;
-        std::filesystem::rename(journal, journalAside, ec);
-    }
-    return true;
-}
-
-bool IsCorruptCode(int code) {
+// Busy or locked: another program holds the file right now. That is no reason to give up the player's
+// progress for this run, and not a reason to touch the file either.
+bool IsBusyCode(int code) {
     const int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string ColorText(const Color& c) {
@@ -118,34 +62,137 @@ SettingsStore::~SettingsStore() {
 bool SettingsStore::Open(const std::filesystem::path& file) {
     Close();
     file_ = file;
+    inMemory_ = false;
     std::optional<OpenFailure> failure;
-    if (auto problem = HeaderProblem(file)) {
-        failure = OpenFailure{true, *problem};
+    const std::optional<std::string> headerDamage = SqliteFile::HeaderDamage(file);
+    if (headerDamage) {
+        failure = OpenFailure{true, false, *headerDamage};
     } else {
-        failure = Connect();
+        failure = Connect(file.c_str());
     }
     if (!failure)
         return true;
     Close();
     if (!failure->corrupt) {
-        Log::Error("Could not open settings file {}: {}", file.string(), failure->reason);
-        return false;
+        if (failure->busy) {
+            Log::Error("Could not open settings file {}: {}", file.string(), failure->reason);
+            return false;
+        }
+        return OpenInMemory(ReadableRows(file), failure->reason);
     }
-    std::filesystem::path aside;
+    // Rows that still read are copied into the fresh store, so damage to one page costs only what it held.
+    std::vector<Row> rows = headerDamage ? std::vector<Row>{} : ReadableRows(file);
     std::string moveError;
-    if (!MoveAside(file, aside, moveError)) {
+    const std::optional<std::filesystem::path> aside = SqliteFile::MoveAside(file, moveError);
+    if (!aside) {
         Log::Error("Settings file {} is corrupt ({}) and could not be moved aside: {}", file.string(),
                    failure->reason, moveError);
+        return OpenInMemory(rows, moveError);
+    }
+    const std::optional<OpenFailure> fresh = Connect(file.c_str());
+    if (fresh) {
+        Close();
+        Log::Error("Settings file {} is corrupt ({}); moved it to {}", file.string(), failure->reason,
+                   aside->string());
+        return OpenInMemory(rows, fresh->reason);
+    }
+    const std::size_t kept = Restore(rows);
+    Log::Error(
+        "Settings file {} is corrupt ({}); moved it to {} and started a fresh store with the {} of "
+        "its settings that still read",
+        file.string(), failure->reason, aside->string(), kept);
+    return true;
+}
+
+bool SettingsStore::OpenInMemory(const std::vector<Row>& rows, std::string_view reason) {
+    Close();
+    const std::optional<OpenFailure> failure = Connect(":memory:");
+    if (failure) {
+        Close();
+        Log::Error("Could not open settings file {} ({}), nor keep settings in memory: {}", file_.string(),
+                   reason, failure->reason);
         return false;
     }
-    Log::Error("Settings file {} is corrupt ({}); moved it to {} and started a fresh store", file.string(),
-               failure->reason, aside.string());
-    failure = Connect();
-    if (!failure)
-        return true;
-    Close();
-    Log::Error("Could not create settings file {}: {}", file.string(), failure->reason);
-    return false;
+    inMemory_ = true;
+    const std::size_t kept = Restore(rows);
+    Log::Warning(
+        "Settings file {} cannot be written ({}): this run keeps its settings in memory ({} read from "
+        "the file) and progress will not be saved",
+        file_.string(), reason, kept);
+    return true;
+}
+
+std::vector<SettingsStore::Row> SettingsStore::ReadableRows(const std::filesystem::path& file) {
+    std::vector<Row> rows;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return rows;
+    // First as SQLite would normally read it (journal included), then the main file alone, for a folder
+    // where not even the shared-memory file can be made.
+    const std::string uris[] = {file.string(), SqliteFile::ImmutableUri(file)};
+    for (const std::string& uri : uris) {
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        std::unique_ptr<sqlite3, DbCloser> db;
+        const int openCode = sqlite3_open_v2(uri.c_str(), &raw, flags, nullptr);
+        db.reset(raw);
+        if (openCode != SQLITE_OK)
+            continue;
+        sqlite3_stmt* stmtRaw = nullptr;
+        if (sqlite3_prepare_v2(db.get(), "SELECT ns, key, type, value FROM prefs", -1, &stmtRaw, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(stmtRaw);
+            continue;
+        }
+        StmtPtr select(stmtRaw);
+        // A damaged page ends the scan; everything read before it is kept.
+        while (sqlite3_step(select.get()) == SQLITE_ROW) {
+            Row row;
+            row.ns = sqlite3_column_int(select.get(), 0);
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+            row.key.assign(key != nullptr ? key : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)));
+            row.type = sqlite3_column_int(select.get(), 2);
+            switch (sqlite3_column_type(select.get(), 3)) {
+                case SQLITE_INTEGER:
+                    row.value = static_cast<std::int64_t>(sqlite3_column_int64(select.get(), 3));
+                    break;
+                case SQLITE_FLOAT:
+                    row.value = sqlite3_column_double(select.get(), 3);
+                    break;
+                case SQLITE_TEXT: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 3));
+                    row.value = std::string(text != nullptr ? text : "",
+                                            static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 3)));
+                    break;
+                }
+                default:
+                    continue;  // a value the store never writes
+            }
+            rows.push_back(std::move(row));
+        }
+        if (!rows.empty())
+            break;
+    }
+    return rows;
+}
+
+std::size_t SettingsStore::Restore(const std::vector<Row>& rows) {
+    if (rows.empty())
+        return 0;
+    sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr);
+    std::size_t kept = 0;
+    for (const Row& row : rows) {
+        if (Put(static_cast<SettingNamespace>(row.ns), row.key, static_cast<SettingType>(row.type),
+                row.value))
+            ++kept;
+    }
+    if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("Could not keep the readable settings: {}", sqlite3_errmsg(db_.get()));
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return 0;
+    }
+    return kept;
 }
 
 void SettingsStore::Close() {
@@ -156,17 +203,21 @@ void SettingsStore::Close() {
     db_.reset();
 }
 
-std::optional<SettingsStore::OpenFailure> SettingsStore::Connect() {
+std::optional<SettingsStore::OpenFailure> SettingsStore::Connect(const char* target) {
     sqlite3* raw = nullptr;
-    const int code =
-        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code = sqlite3_open_v2(target, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
     if (code != SQLITE_OK) {
         std::string reason = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
-        return OpenFailure{IsCorruptCode(code), reason};
+        return OpenFailure{SqliteFile::IsCorruptCode(code), IsBusyCode(code), reason};
     }
     sqlite3_extended_result_codes(db_.get(), 1);
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    if (std::string_view(target) == ":memory:")
+        return PrepareSchema();
+    // SQLite opens a file it may not write read-only without a word; every write would then fail.
+    if (sqlite3_db_readonly(db_.get(), "main") == 1)
+        return OpenFailure{false, false, "the file is read-only"};
     // Inspect before changing anything, so a file moved aside keeps every byte it had.
     if (auto failure = CheckIntegrity())
         return failure;
@@ -178,7 +229,8 @@ std::optional<SettingsStore::OpenFailure> SettingsStore::Connect() {
 }
 
 std::optional<SettingsStore::OpenFailure> SettingsStore::Failure(int code, std::string_view what) const {
-    return OpenFailure{IsCorruptCode(code), fmt::format("{}: {}", what, sqlite3_errmsg(db_.get()))};
+    return OpenFailure{SqliteFile::IsCorruptCode(code), IsBusyCode(code),
+                       fmt::format("{}: {}", what, sqlite3_errmsg(db_.get()))};
 }
 
 std::optional<SettingsStore::OpenFailure> SettingsStore::Configure() {
@@ -227,7 +279,7 @@ std::optional<SettingsStore::OpenFailure> SettingsStore::CheckIntegrity() {
     if (code != SQLITE_DONE)
         return Failure(code, "integrity check");
     if (!ok || !firstProblem.empty()) {
-        return OpenFailure{true, fmt::format("integrity check: {}", firstProblem)};
+        return OpenFailure{true, false, fmt::format("integrity check: {}", firstProblem)};
     }
     return std::nullopt;
 }
@@ -248,7 +300,7 @@ std::optional<SettingsStore::OpenFailure> SettingsStore::CheckSchema() {
     code = sqlite3_prepare_v2(db_.get(), "SELECT ns, key, type, value FROM prefs LIMIT 0", -1, &raw, nullptr);
     StmtPtr probe(raw);
     if (code != SQLITE_OK)
-        return OpenFailure{true, fmt::format("schema: {}", sqlite3_errmsg(db_.get()))};
+        return OpenFailure{true, false, fmt::format("schema: {}", sqlite3_errmsg(db_.get()))};
     return std::nullopt;
 }
 

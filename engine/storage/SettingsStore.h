@@ -7,8 +7,12 @@
 // - a key remembers the type it was written with; reading it as another type gives no value;
 // - keys live in namespaces, so plain settings and encrypted ones never collide;
 // - Open() on a file that is not a readable SQLite database (garbage, truncated, failed integrity
-//   check) moves the file aside to "<name>.corrupt" (or "<name>.corrupt.N"), logs one error line
-//   naming it and starts a fresh store; a locked or unreadable file is left alone and Open() fails.
+//   check; a directory or a FIFO in its place) moves it aside to "<name>.corrupt" (or
+//   "<name>.corrupt.N"), copies every row that still read into a fresh store and logs one error line
+//   naming both files;
+// - a file that cannot be written (read-only, or in a folder that cannot be written) is left alone:
+//   its rows are copied into a store in memory, one warning line says progress will not be saved,
+//   and Persistent() is false; a file locked by another program is left alone and Open() fails.
 // Not thread-safe on its own: PlayerPrefs serialises access.
 
 #include "engine/core/Color.h"
@@ -20,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -45,6 +50,8 @@ class SettingsStore {
     bool Open(const std::filesystem::path& file);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    /// False while the settings live in memory only (the file could not be written).
+    bool Persistent() const { return IsOpen() && !inMemory_; }
     const std::filesystem::path& File() const { return file_; }
 
     bool SetInt(SettingNamespace ns, std::string_view key, int value);
@@ -74,10 +81,20 @@ class SettingsStore {
     /// Why a connection attempt failed; `corrupt` means the file itself is bad.
     struct OpenFailure {
         bool corrupt = false;
+        bool busy = false;
         std::string reason;
     };
+    struct Row {
+        int ns = 0;
+        std::string key;
+        int type = 0;
+        RawValue value;
+    };
 
-    std::optional<OpenFailure> Connect();
+    std::optional<OpenFailure> Connect(const char* target);
+    bool OpenInMemory(const std::vector<Row>& rows, std::string_view reason);
+    static std::vector<Row> ReadableRows(const std::filesystem::path& file);
+    std::size_t Restore(const std::vector<Row>& rows);
     std::optional<OpenFailure> Configure();
     std::optional<OpenFailure> CheckIntegrity();
     std::optional<OpenFailure> CheckSchema();
@@ -88,6 +105,7 @@ class SettingsStore {
     bool Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key) const;
 
     std::filesystem::path file_;
+    bool inMemory_ = false;
     std::unique_ptr<sqlite3, DbCloser> db_;
     StmtPtr upsert_;
     StmtPtr select_;

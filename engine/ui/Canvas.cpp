@@ -64,9 +64,9 @@ void Canvas::SetScreenSize(glm::vec2 pixels) {
     gScreen = glm::max(pixels, glm::vec2(1.0f));
 }
 
-glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
     const float s = scaleFactor();
-    return {p.x * s, gScreen.y - p.y * s};
+    return {canvasPoint.x * s, gScreen.y - canvasPoint.y * s};
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screen) const {

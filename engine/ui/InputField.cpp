@@ -29,14 +29,14 @@ std::string InputField::Limited(std::string text) const {
     return text;
 }
 
-void InputField::SetTextWithoutNotify(std::string text) {
+void InputField::SetTextWithoutNotify(const std::string& text) {
     text_ = Limited(Printable(text));
     RefreshDisplay();
 }
 
-void InputField::SetText(std::string text) {
+void InputField::SetText(const std::string& text) {
     const std::string before = text_;
-    SetTextWithoutNotify(std::move(text));
+    SetTextWithoutNotify(text);
     if (text_ != before)
         onValueChanged(text_);
 }
@@ -49,10 +49,10 @@ void InputField::Insert(std::string_view utf8) {
 void InputField::Backspace() {
     std::string t = text_;
     if (Utf8::PopBack(t))
-        SetText(std::move(t));
+        SetText(t);
 }
 
-void InputField::SetComposition(std::string utf8) {
+void InputField::SetComposition(const std::string& utf8) {
     composition_ = Printable(utf8);
     RefreshDisplay();
 }

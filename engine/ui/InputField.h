@@ -24,14 +24,14 @@ class InputField : public Selectable {
     Event<const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text);
-    void SetTextWithoutNotify(std::string text);
+    void SetText(const std::string& text);
+    void SetTextWithoutNotify(const std::string& text);
     bool isFocused() const { return focused_; }
 
     // Editing, driven by the UI system while focused.
     void Insert(std::string_view utf8);
     void Backspace();
-    void SetComposition(std::string utf8);
+    void SetComposition(const std::string& utf8);
     bool hasComposition() const { return !composition_.empty(); }
     void OnFocusGained();
     /// Ends the edit: raises onEndEdit.

@@ -57,7 +57,7 @@ bool HasEnabled(const GameObject& o) {
     return false;
 }
 
-int Depth(const GameObject& o) {
+int UiDepth(const GameObject& o) {
     int d = 0;
     for (const GameObject* p = o.parent(); p; p = p->parent())
         ++d;
@@ -148,7 +148,7 @@ void UiSystem::Prepare() {
     // Inner groups first, so a group that fits its content sees its children's final heights.
     std::stable_sort(groups.begin(), groups.end(),
                      [](const VerticalLayoutGroup* a, const VerticalLayoutGroup* b) {
-                         return Depth(a->gameObject()) > Depth(b->gameObject());
+                         return UiDepth(a->gameObject()) > UiDepth(b->gameObject());
                      });
     for (VerticalLayoutGroup* g : groups)
         g->Apply();

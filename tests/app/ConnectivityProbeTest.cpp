@@ -16,7 +16,7 @@ TEST_F(ConnectivityProbeTest, TheProbeReachesTheEmbeddedService) {
     engine::BackgroundWork background;
     loop->AddSystem(background);
     engine::Random::InitState(1);
-    gm = app::BuildGameScene(*scene, context()).gameManager;
+    gm = app::BuildGameScene(*scene, context(), app::GameSceneOptions{true, false}).gameManager;
     gm->url = endpoints.probe;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!gm->isNetWork && std::chrono::steady_clock::now() < deadline) {
@@ -32,7 +32,7 @@ TEST_F(ConnectivityProbeTest, ADeadAddressLeavesTheGameOffline) {
     engine::BackgroundWork background;
     loop->AddSystem(background);
     engine::Random::InitState(1);
-    gm = app::BuildGameScene(*scene, context()).gameManager;
+    gm = app::BuildGameScene(*scene, context(), app::GameSceneOptions{true, false}).gameManager;
     gm->url = "http://127.0.0.1:1/";
     for (int i = 0; i < 120; ++i) {
         Step(1);

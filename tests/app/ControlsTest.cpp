@@ -107,7 +107,8 @@ TEST_F(ControlsTest, SpaceAndAClickOnTheArenaAskForAThrow) {
     ASSERT_EQ(combat.throws.size(), 1u);
     EXPECT_FALSE(combat.throws[0].has_value()) << "a key throws the way the human faces";
 
-    // The upper right of the screen is arena, not the stick: the throw aims there.
+    // The upper right of the screen is arena, not the stick: the throw aims at the point under it.
+    Frames(120);  // the camera has caught up with the human
     session->HandleEvent(testsupport::MouseButton(true, 1200, 100));
     Frames(1);
     session->HandleEvent(testsupport::MouseButton(false, 1200, 100));

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     engine::Log::SetConsoleEnabled(false);
-    if (!engine::PlayerPrefs::Open(argv[1]))
+    // A store kept in memory would acknowledge writes that never reach the disk.
+    if (!engine::PlayerPrefs::Open(argv[1]) || !engine::PlayerPrefs::Persistent())
         return 3;
     for (int value = std::atoi(argv[2]);; ++value) {
         // A second key in its own transaction, so kills land between and inside unrelated writes.

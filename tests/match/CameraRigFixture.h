@@ -19,7 +19,7 @@ class CameraRigFixture : public MatchFixture {
     GameManager& BuildOn(glm::vec2 screen, std::uint64_t seed = 1) {
         engine::Canvas::SetScreenSize(screen);
         engine::Random::InitState(seed);
-        gm = app::BuildGameScene(*scene, context()).gameManager;
+        gm = app::BuildGameScene(*scene, context(), app::GameSceneOptions{true, false}).gameManager;
         // The game scene may already carry the rig; it is built here only when it does not.
         engine::GameObject* existing = scene->Find("Camera Rig");
         rig = existing ? existing->GetComponent<CameraRig>() : &CameraRig::Build(*scene, *gm);

@@ -43,7 +43,8 @@ class MatchFixture : public SceneFixture {
     /// Builds the scene with `seed` and runs the first frame (the controller's start-up).
     GameManager& Build(std::uint64_t seed = 1, bool withFoodField = true) {
         engine::Random::InitState(seed);
-        gm = app::BuildGameScene(*scene, ctx->context, app::GameSceneOptions{withFoodField}).gameManager;
+        gm = app::BuildGameScene(*scene, ctx->context, app::GameSceneOptions{withFoodField, false})
+                 .gameManager;
         Step(1);
         return *gm;
     }

@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "profile/IItemCatalog.h"
 #include "profile/IProfileAchievements.h"
 #include "profile/IProfileAnalytics.h"
 #include "profile/IProfileTips.h"
@@ -75,6 +76,7 @@ class ProfileFixture : public ::testing::Test {
         Zanth::IProfileAchievements::Set(nullptr);
         Zanth::IProfileTips::Set(nullptr);
         Zanth::IRankTable::Set(nullptr);
+        Zanth::IItemCatalog::Set(nullptr);
         engine::Clock::Reset();
         engine::DataFolder::Reset();
         engine::Resources::SetRoot("assets");

@@ -1,9 +1,12 @@
 #include "ProfileFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "engine/json/JsonSerializer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "profile/Const.h"
 #include "profile/DESEncoder.h"
+#include "profile/IItemCatalog.h"
 #include "profile/LocalData.h"
 #include "profile/UserData.h"
 
@@ -133,6 +136,102 @@ TEST_F(UserDataTest, CorruptStoredProfileIsBackedUpAndReplacedByDefaults) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << stored;
         EXPECT_EQ(PlayerPrefs::GetString(std::string(kStorageKey) + "_unreadable"), stored);
         EXPECT_EQ(Stored(), Data().SelfData());  // the fresh profile is stored and readable
+    }
+}
+
+// A stored record in JSON with one member replaced (or dropped, when `value` is empty).
+std::string RecordWith(const std::string& member, const std::string& value) {
+    engine::Json j = engine::Json::parse(
+        R"({"UserId":"4f1c2b9e-0000-4000-8000-000000000001","Name":"Ann","RankId":2,"RankLevel":2,)"
+        R"("RankUpgradeStar":7,"Ranking":12,"LastBeyond":0,"CoinCount":450,"DaimondCount":3,)"
+        R"("CurUserSkinId":3,"GotSkins":[1,3],"curUseWeaponId":2,"GotWeapons":[0,2],"TotalKill":40,)"
+        R"("isHadSetName":true})");
+    if (value.empty()) {
+        j.erase(member);
+    } else if (!member.empty()) {
+        j[member] = engine::Json::parse(value);
+    }
+    return j.dump();
+}
+
+struct EmptyCatalog : Zanth::IItemCatalog {
+    std::vector<int> SkinIds() override { return {}; }
+    std::vector<int> WeaponIds() override { return {}; }
+};
+
+TEST_F(UserDataTest, StoredRecordsThatFailTheCheckAreBackedUpLikeUnreadableOnes) {
+    struct Case {
+        const char* what;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"null", "null"},
+        {"empty UserId", RecordWith("UserId", R"("")")},
+        {"no UserId", RecordWith("UserId", "")},
+        {"negative coins", RecordWith("CoinCount", "-5")},
+        {"negative diamonds", RecordWith("DaimondCount", "-1")},
+        {"negative kills", RecordWith("TotalKill", "-40")},
+        {"negative stars", RecordWith("RankUpgradeStar", "-1")},
+        {"unknown skin", RecordWith("GotSkins", "[1, 99]")},
+        {"unknown weapon", RecordWith("GotWeapons", "[0, -3]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        Restart();
+        const std::string stored = Zanth::Helper::DESEncoder::Encrypt(c.json);
+        ASSERT_TRUE(PlayerPrefs::SetString(kStorageKey, stored));
+        engine::LogCapture log;
+        const UserInfo& info = Data().SelfData();
+        EXPECT_EQ(info.CoinCount, 300) << "a first-run profile replaces it";
+        EXPECT_NE(info.UserId, "4f1c2b9e-0000-4000-8000-000000000001");
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(PlayerPrefs::GetString(std::string(kStorageKey) + "_unreadable"), stored);
+        EXPECT_EQ(Stored(), Data().SelfData());
+    }
+}
+
+TEST_F(UserDataTest, OwnedIdsAreNotCheckedWhileTheCatalogIsUnknown) {
+    Zanth::IItemCatalog::Set(std::make_shared<EmptyCatalog>());
+    ASSERT_TRUE(PlayerPrefs::SetString(
+        kStorageKey, Zanth::Helper::DESEncoder::Encrypt(RecordWith("GotSkins", "[1, 99]"))));
+    engine::LogCapture log;
+    EXPECT_EQ(Data().SelfData().GotSkins, (std::vector<int>{1, 99}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(UserDataTest, StoredValuesOutsideTheirRangeAreClampedWithAWarning) {
+    struct Case {
+        const char* what;
+        std::string json;
+        std::function<void(UserInfo&)> expected;  // applied to the record as stored
+    };
+    const Case cases[] = {
+        {"level below the table", RecordWith("RankLevel", "0"), [](UserInfo& u) { u.RankLevel = 1; }},
+        {"level above the table", RecordWith("RankLevel", "50"), [](UserInfo& u) { u.RankLevel = 3; }},
+        {"blank name", RecordWith("Name", R"("  ")"), [](UserInfo& u) { u.Name = "Player 4f1c"; }},
+        {"blank name, identity not a GUID",
+         [] {
+             engine::Json j = engine::Json::parse(RecordWith("Name", R"("")"));
+             j["UserId"] = "플레이어-7";
+             return j.dump();
+         }(),
+         [](UserInfo& u) { u.Name = "Player 플레이어"; }},
+        {"sound record", RecordWith("", ""), [](UserInfo&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        Restart();
+        ASSERT_TRUE(PlayerPrefs::SetString(kStorageKey, Zanth::Helper::DESEncoder::Encrypt(c.json)));
+        UserInfo expected = engine::JsonSerializer::FromJson<UserInfo>(c.json);
+        c.expected(expected);
+        const bool clamps = !(expected == engine::JsonSerializer::FromJson<UserInfo>(c.json));
+        engine::LogCapture log;
+        EXPECT_EQ(Data().SelfData(), expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning), clamps ? 1 : 0);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_FALSE(PlayerPrefs::HasKey(std::string(kStorageKey) + "_unreadable"));
     }
 }
 

@@ -1,10 +1,10 @@
 // The standalone service killed with SIGKILL while several clients write: after every kill the
 // database holds every write the service acknowledged (and a SQLite file passes its integrity check).
 
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <atomic>
 #include <random>
@@ -204,6 +204,7 @@ TEST_P(ServiceCrash, EveryAcknowledgedWriteSurvivesSigkillUnderConcurrentWriters
         std::atomic<bool> stop{false};
         std::vector<Acknowledged> thisRound(kWriters);
         std::vector<std::thread> writers;
+        writers.reserve(kWriters);
         for (int w = 0; w < kWriters; ++w)
             writers.emplace_back(Write, port, w, round, std::ref(stop), std::ref(thisRound[w]));
         std::this_thread::sleep_for(std::chrono::milliseconds(100 + random() % 300));

@@ -107,6 +107,7 @@ TEST_P(LeaderboardTest, ConcurrentPostsLoseNothing) {
     constexpr int kPerThread = 25;
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             httplib::Client client("127.0.0.1", service_->Port());

@@ -86,10 +86,10 @@ TEST_F(ShellSceneTest, DeferFramesAndSeconds) {
     ASSERT_NE(defer, nullptr);
     EXPECT_EQ(defer->gameObject().name(), "Defer");
     std::vector<std::string> log;
-    defer->Frames(0, [&] { log.push_back("now"); });
+    defer->Frames(0, [&] { log.emplace_back("now"); });
     EXPECT_EQ(log, (std::vector<std::string>{"now"}));
-    defer->Frames(1, [&] { log.push_back("next frame"); });
-    defer->Seconds(0.5f, [&] { log.push_back("half second"); });
+    defer->Frames(1, [&] { log.emplace_back("next frame"); });
+    defer->Seconds(0.5f, [&] { log.emplace_back("half second"); });
     EXPECT_EQ(log.size(), 1u);
     Step(1);
     EXPECT_EQ(log.back(), "next frame");

@@ -2,7 +2,7 @@
 // TempFolder: a fresh private folder under the system temp folder for one test, removed with everything
 // in it when the object goes away.
 
-#include <stdlib.h>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +33,7 @@ class TempFolder {
 
     /// Writes `content` to `relative` inside the folder, creating the folders on the way.
     std::filesystem::path Write(const std::filesystem::path& relative, std::string_view content) const {
-        const std::filesystem::path file = path_ / relative;
+        std::filesystem::path file = path_ / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(content.data(), static_cast<std::streamsize>(content.size()));

@@ -10,6 +10,10 @@
 #include "match/AniAttributesManager.h"
 #include "match/AttributesManager.h"
 #include "match/GameCfg.h"
+#include "net/CountryIcoManager.h"
+#include "net/CustomAnalytics.h"
+#include "net/FireAnalytices.h"
+#include "net/LocationFromIP.h"
 #include "net/ServiceEndpoints.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
@@ -42,6 +46,11 @@ class TestContext {
         Singleton<AniAttributesManager>::ResetForTests();
         Zanth::UserData::ResetForTests();
         Zanth::UserData::ResetClassStateForTests();
+        Singleton<CountryIcoManager>::ResetForTests();
+        LocationFromIP::ResetForTests();
+        Singleton<CustomAnalytics>::ResetForTests();
+        Singleton<FireAnalytices>::ResetForTests();
+        FireAnalytices::ResetForTests();
     }
 
     engine::AudioSystem audio{engine::AudioOptions{true, {}, 16}};

@@ -154,7 +154,8 @@ void ParseTrack(const json& t, double stepSeconds, int loopSteps, std::vector<Vo
             if (token == "." || token == "-")
                 continue;
             int held = 1;
-            while (i + held < patternSteps && tokens[static_cast<std::size_t>(i + held)] == "-")
+            while (i + held < patternSteps &&
+                   tokens[static_cast<std::size_t>(i) + static_cast<std::size_t>(held)] == "-")
                 ++held;
             Voice v = shape;
             v.start = stepSeconds * (repeat * patternSteps + i);

@@ -74,6 +74,7 @@ TEST(SilentAudio, FullPoolReusesTheOldestChannel) {
     AudioSystem small(Headless(3));
     EXPECT_EQ(small.ChannelCount(), 3);
     std::vector<int> got;
+    got.reserve(7);
     for (int i = 0; i < 7; ++i)
         got.push_back(small.PlaySound("x"));
     EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));

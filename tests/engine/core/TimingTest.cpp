@@ -28,8 +28,8 @@ class TimingTest : public testsupport::SceneFixture {
 
 TEST_F(TimingTest, ScheduledCallsFireWhileInactiveAndInOrder) {
     std::vector<std::string> fired;
-    host->Invoke("ShieldOff", 0.5f, [&] { fired.push_back("first"); });
-    host->Invoke("ShieldOff", 0.3f, [&] { fired.push_back("earlier"); });
+    host->Invoke("ShieldOff", 0.5f, [&] { fired.emplace_back("first"); });
+    host->Invoke("ShieldOff", 0.3f, [&] { fired.emplace_back("earlier"); });
     object->SetActive(false);
     EXPECT_TRUE(host->IsInvoking("ShieldOff"));
     EXPECT_EQ(scene->invokes().PendingCount(*host, "ShieldOff"), 2u);
@@ -82,11 +82,11 @@ TEST_F(TimingTest, RoutineRunsToItsFirstWaitThenOncePerFrame) {
 }
 
 Routine DeactivateSelf(GameObject& self, std::vector<std::string>& log) {
-    log.push_back("before");
+    log.emplace_back("before");
     self.SetActive(false);
-    log.push_back("after deactivate");
+    log.emplace_back("after deactivate");
     co_await engine::NextFrame{};
-    log.push_back("never");
+    log.emplace_back("never");
 }
 
 TEST_F(TimingTest, RoutineThatDeactivatesItsObjectStopsAtItsNextWait) {
@@ -109,11 +109,11 @@ TEST_F(TimingTest, StartingOnAnInactiveObjectLogsAndReturnsNothing) {
 
 Routine WaitBoth(std::vector<std::string>& log) {
     co_await engine::WaitSeconds{1.0f};
-    log.push_back("game");
+    log.emplace_back("game");
 }
 Routine WaitReal(std::vector<std::string>& log) {
     co_await engine::WaitRealSeconds{1.0f};
-    log.push_back("real");
+    log.emplace_back("real");
 }
 
 TEST_F(TimingTest, RealTimeWaitsAndTweensIgnoreTheTimeScale) {
@@ -137,17 +137,17 @@ TEST_F(TimingTest, RealTimeWaitsAndTweensIgnoreTheTimeScale) {
 }
 
 Routine Child(std::vector<std::string>& log) {
-    log.push_back("child start");
+    log.emplace_back("child start");
     co_await engine::WaitSeconds{0.5f};
-    log.push_back("child end");
+    log.emplace_back("child end");
 }
 Routine Parent(std::vector<std::string>& log, bool& conditionFlag) {
     co_await Child(log);
-    log.push_back("parent after child");
+    log.emplace_back("parent after child");
     co_await engine::WaitUntil([&] { return conditionFlag; });
-    log.push_back("condition met");
+    log.emplace_back("condition met");
     co_await engine::EndOfFrame{};
-    log.push_back("end of frame");
+    log.emplace_back("end of frame");
 }
 
 TEST_F(TimingTest, RoutinesAwaitChildrenConditionsAndFrameEnd) {
@@ -168,12 +168,12 @@ TEST_F(TimingTest, RoutinesAwaitChildrenConditionsAndFrameEnd) {
 Routine HoldsResources(std::shared_ptr<int> token, std::vector<std::string>& log) {
     auto done = [token] { return *token > 100; };
     co_await engine::WaitUntil(done);
-    log.push_back("never");
+    log.emplace_back("never");
 }
 Routine ParentOfHolder(Component& host, std::shared_ptr<int> token, std::vector<std::string>& log) {
     engine::RoutineHandle child = host.StartRoutine(HoldsResources(token, log));
     co_await child;
-    log.push_back("never either");
+    log.emplace_back("never either");
 }
 
 TEST_F(TimingTest, StoppingSuspendedRoutinesReleasesWhatTheyHold) {

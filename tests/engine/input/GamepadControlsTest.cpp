@@ -131,7 +131,7 @@ class VirtualControllerTest : public ::testing::Test {
         desc.name = "Test pad";
         desc.userdata = this;
         desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
-            static_cast<VirtualControllerTest*>(self)->rumbles.push_back({low, high});
+            static_cast<VirtualControllerTest*>(self)->rumbles.emplace_back(low, high);
             return 0;
         };
         device = SDL_JoystickAttachVirtualEx(&desc);

@@ -20,7 +20,7 @@ struct Ranking {
     RB_JSON_FIELDS(userCurRank, list)
 };
 
-struct Point {
+struct UtilityPoint {
     float x = 0;
     float y = 0;
     RB_JSON_FIELDS(x, y)
@@ -30,8 +30,8 @@ struct Mixed {
     int a = 1;
     std::map<std::string, int> lookup{{"k", 1}};
     DateTime when{2026, 1, 1, 0, 0, 0, DateTimeKind::Utc};
-    std::vector<Point> pts{{1, 2}};
-    Point origin;
+    std::vector<UtilityPoint> pts{{1, 2}};
+    UtilityPoint origin;
     std::vector<std::map<std::string, int>> tables;
 
     int Total() const { return a * 10; }
@@ -57,7 +57,7 @@ struct Pack {
 TEST(JsonUtilityTest, WritesFieldsOnlySkippingMapsDatesAndReadOnlyMembers) {
     EXPECT_EQ(JsonUtility::ToJson(Mixed{}),
               R"({"a":1,"pts":[{"x":1.0,"y":2.0}],"origin":{"x":0.0,"y":0.0}})");
-    EXPECT_EQ(JsonUtility::ToJson(Point{0.1f, -3}, true),
+    EXPECT_EQ(JsonUtility::ToJson(UtilityPoint{0.1f, -3}, true),
               "{\n"
               "    \"x\": 0.1,\n"
               "    \"y\": -3.0\n"
@@ -84,10 +84,10 @@ TEST(JsonUtilityTest, ReadsWrappedListsByExactNames) {
     EXPECT_EQ(r.list[1].userId, "");
     EXPECT_EQ(r.list[1].rank, 2);
 
-    const Pack<Point> pack{{{1, 2}, {0.5f, 0.25f}}};
+    const Pack<UtilityPoint> pack{{{1, 2}, {0.5f, 0.25f}}};
     const std::string text = JsonUtility::ToJson(pack);
     EXPECT_EQ(text, R"({"data":[{"x":1.0,"y":2.0},{"x":0.5,"y":0.25}]})");
-    EXPECT_EQ(JsonUtility::FromJson<Pack<Point>>(text).data.size(), 2u);
+    EXPECT_EQ(JsonUtility::FromJson<Pack<UtilityPoint>>(text).data.size(), 2u);
 }
 
 TEST(JsonUtilityTest, ValuesOfTheWrongKindLeaveTheirFieldAlone) {

@@ -121,17 +121,17 @@ TEST_F(PlayerPrefsTest, ClosedStoreGivesDefaultsAndWarnsOnce) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(PlayerPrefsTest, OpenFailsWithoutTouchingAPathItCannotUse) {
-    // A folder where the file should be is not corruption: it is reported and left alone.
+TEST_F(PlayerPrefsTest, AFolderInThePlaceOfTheFileIsSetAsideAndAFreshStoreStarted) {
     PlayerPrefs::Close();
     const auto blocked = folder_ / "blocked.db";
     std::filesystem::create_directory(blocked);
     LogCapture log;
-    EXPECT_FALSE(PlayerPrefs::Open(blocked));
+    ASSERT_TRUE(PlayerPrefs::Open(blocked));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(std::filesystem::is_directory(blocked));
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "blocked.db.corrupt"));
-    EXPECT_EQ(PlayerPrefs::GetInt("x", 8), 8);
+    EXPECT_TRUE(PlayerPrefs::Persistent());
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "blocked.db.corrupt"));
+    EXPECT_TRUE(PlayerPrefs::SetInt("x", 9));
+    EXPECT_EQ(PlayerPrefs::GetInt("x", 8), 9);
 }
 
 }  // namespace

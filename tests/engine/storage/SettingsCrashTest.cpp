@@ -5,11 +5,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,9 +29,11 @@ struct ChildRun {
     int status;
 };
 
-// Starts the writer at `start`, kills it after `lifetime`, and returns the last value it acknowledged
-// (start - 1 when it acknowledged none).
-ChildRun RunAndKill(const std::filesystem::path& file, int start, std::chrono::milliseconds lifetime) {
+// Starts the writer at `start`, kills it `lifetime` after it started (or, with `afterFirstWrite`, after
+// its first acknowledged write, so the kill lands among writes however slow its start-up is), and
+// returns the last value it acknowledged (start - 1 when it acknowledged none).
+ChildRun RunAndKill(const std::filesystem::path& file, int start, std::chrono::milliseconds lifetime,
+                    bool afterFirstWrite) {
     int fds[2];
     EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
     posix_spawn_file_actions_t actions;
@@ -47,15 +49,21 @@ ChildRun RunAndKill(const std::filesystem::path& file, int start, std::chrono::m
     close(fds[1]);
     EXPECT_EQ(spawned, 0) << exe;
 
+    std::vector<char> pending;
+    char buffer[4096];
+    ssize_t n;
+    // A writer that dies first ends the pipe, so this wait cannot outlast it.
+    while (afterFirstWrite && spawned == 0 && pending.size() < sizeof(int) &&
+           ((n = read(fds[0], buffer, sizeof(int) - pending.size())) > 0 || (n < 0 && errno == EINTR))) {
+        if (n > 0)
+            pending.insert(pending.end(), buffer, buffer + n);
+    }
     std::this_thread::sleep_for(lifetime);
     if (spawned == 0)
         kill(pid, SIGKILL);
 
     // Whatever reached the pipe before the kill was acknowledged; read to end of file.
     ChildRun run{start - 1, 0};
-    std::vector<char> pending;
-    char buffer[4096];
-    ssize_t n;
     while ((n = read(fds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
         if (n > 0)
             pending.insert(pending.end(), buffer, buffer + n);
@@ -98,10 +106,12 @@ TEST(SettingsCrashTest, KilledWriterNeverLosesAnAcknowledgedValue) {
     RandomStream random(20240611);
     int next = 1;
     int acknowledgedTotal = 0;
-    for (int round = 0; round < 30; ++round) {
+    // Short lives, so 200 kills stay within seconds; every other one lands among the writes, the rest
+    // wherever the writer is, start-up and the creation of the file included.
+    for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        const auto lifetime = std::chrono::milliseconds(random.Range(0, 120));
-        const ChildRun run = RunAndKill(file, next, lifetime);
+        const auto lifetime = std::chrono::milliseconds(random.Range(0, 60));
+        const ChildRun run = RunAndKill(file, next, lifetime, round % 2 == 1);
         ASSERT_TRUE(WIFSIGNALED(run.status)) << "writer stopped on its own, status " << run.status;
         if (!std::filesystem::exists(file))
             continue;  // killed before it created the file
@@ -119,6 +129,7 @@ TEST(SettingsCrashTest, KilledWriterNeverLosesAnAcknowledgedValue) {
         }
         next = std::max(next, stored.counter + 1);
     }
+    RecordProperty("acknowledgedWrites", acknowledgedTotal);
     EXPECT_GT(acknowledgedTotal, 0) << "the writer never got a write through";
 
     LogCapture log;

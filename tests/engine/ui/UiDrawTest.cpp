@@ -11,8 +11,8 @@ namespace {
 using engine::Image;
 using testsupport::Rgba;
 
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
+const Rgba kUiRed{255, 0, 0, 255};
+const Rgba kUiBlue{0, 0, 255, 255};
 const Rgba kBack{13, 13, 18, 255};  // the renderer's background without a camera
 
 class UiDrawTest : public uitest::UiFixture {};
@@ -23,13 +23,13 @@ TEST_F(UiDrawTest, CanvasesDrawBySortingOrderAndChildrenOverParents) {
     Image& parent = Panel(canvas->gameObject(), "Parent", {0, 0}, {800, 800}, {1, 0, 0, 1});
     Panel(parent.gameObject(), "Child", {-300, 0}, {100, 100}, {0, 1, 0, 1});
     engine::SurfacePtr s = Capture();
-    EXPECT_TRUE(PixelAt(s, {0, 0}).Near(kBlue)) << PixelAt(s, {0, 0});
-    EXPECT_TRUE(PixelAt(s, {300, 300}).Near(kRed));
+    EXPECT_TRUE(PixelAt(s, {0, 0}).Near(kUiBlue)) << PixelAt(s, {0, 0});
+    EXPECT_TRUE(PixelAt(s, {300, 300}).Near(kUiRed));
     EXPECT_TRUE(PixelAt(s, {-300, 0}).Near({0, 255, 0, 255}));
     EXPECT_TRUE(PixelAt(s, {-500, -800}).Near(kBack));
     top.sortingOrder = -1;
     s = Capture();
-    EXPECT_TRUE(PixelAt(s, {0, 0}).Near(kRed)) << "now beneath";
+    EXPECT_TRUE(PixelAt(s, {0, 0}).Near(kUiRed)) << "now beneath";
 }
 
 TEST_F(UiDrawTest, FilledImagesShowTheirShareFromTheOrigin) {
@@ -68,7 +68,7 @@ TEST_F(UiDrawTest, FilledImagesShowTheirShareFromTheOrigin) {
         image.fillClockwise = c.method == M::Radial360 && c.origin == 2;
         const engine::SurfacePtr s = Capture();
         for (glm::vec2 p : c.lit)
-            EXPECT_TRUE(PixelAt(s, p).Near(kRed)) << c.name << " at " << p.x << "," << p.y;
+            EXPECT_TRUE(PixelAt(s, p).Near(kUiRed)) << c.name << " at " << p.x << "," << p.y;
         for (glm::vec2 p : c.dark)
             EXPECT_TRUE(PixelAt(s, p).Near(kBack)) << c.name << " at " << p.x << "," << p.y;
     }
@@ -91,7 +91,7 @@ TEST_F(UiDrawTest, MasksClipChildrenAndYawMirrorsAnImage) {
     view.gameObject().AddComponent<engine::RectMask2D>();
     Panel(view.gameObject(), "Wide", {0, 0}, {1000, 200}, {1, 0, 0, 1});
     engine::SurfacePtr s = Capture();
-    EXPECT_TRUE(PixelAt(s, {150, 0}).Near(kRed));
+    EXPECT_TRUE(PixelAt(s, {150, 0}).Near(kUiRed));
     EXPECT_TRUE(PixelAt(s, {300, 0}).Near(kBack)) << "clipped";
 
     testsupport::TempFolder temp;
@@ -99,11 +99,11 @@ TEST_F(UiDrawTest, MasksClipChildrenAndYawMirrorsAnImage) {
     Image& pic = Panel(canvas->gameObject(), "Pic", {0, -600}, {400, 400});
     pic.sprite = sprite;
     s = Capture();
-    EXPECT_TRUE(PixelAt(s, {-100, -600}).Near(kRed));
+    EXPECT_TRUE(PixelAt(s, {-100, -600}).Near(kUiRed));
     pic.transform().SetLocalEulerAngles({0, 180, 0});
     s = Capture();
-    EXPECT_TRUE(PixelAt(s, {-100, -600}).Near(kBlue)) << "turned about the vertical axis";
-    EXPECT_TRUE(PixelAt(s, {100, -600}).Near(kRed));
+    EXPECT_TRUE(PixelAt(s, {-100, -600}).Near(kUiBlue)) << "turned about the vertical axis";
+    EXPECT_TRUE(PixelAt(s, {100, -600}).Near(kUiRed));
 }
 
 TEST_F(UiDrawTest, LatinAndHangulTextShowInsideItsRect) {

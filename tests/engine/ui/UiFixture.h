@@ -32,12 +32,12 @@ class PointerRecorder : public engine::Component, public engine::IPointerHandler
     void OnPointerUp(const engine::PointerEventData& d) override {
         Record(d.releasedOverTarget ? "up-over" : "up-away", d);
     }
-    void OnPointerCancel() override { events.push_back("cancel"); }
+    void OnPointerCancel() override { events.emplace_back("cancel"); }
     bool CapturesDrags() const override { return capturesDrags; }
 
   private:
     void Record(const char* what, const engine::PointerEventData& d) {
-        events.push_back(what);
+        events.emplace_back(what);
         data.push_back(d);
     }
 };

@@ -1,0 +1,94 @@
+#include "net/HttpDownloadItem.h"
+
+#include "engine/core/Log.h"
+#include "engine/locale/Format.h"
+#include "engine/net/WebRequest.h"
+#include "net/C_WebRequest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace Zanth::Net {
+namespace {
+
+constexpr long kPartialContent = 206;
+
+bool WriteBytes(const std::string& file, std::span<const std::uint8_t> bytes, bool append) {
+    std::ofstream out(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+HttpDownloadItem::HttpDownloadItem(std::string url, std::string path)
+    : DownloadItem(std::move(url), std::move(path)) {
+    m_tempSaveFilePath = engine::Format("{0}/{1}{2}", m_savePath, m_fileNameWithoutExt, m_tempFileExt);
+}
+
+HttpDownloadItem::HttpDownloadItem(std::string url, std::string path, const std::string& fileNameWithExt)
+    : DownloadItem(std::move(url), std::move(path), fileNameWithExt) {
+    m_tempSaveFilePath = engine::Format("{0}/{1}{2}", m_savePath, m_fileNameWithoutExt, m_tempFileExt);
+}
+
+HttpDownloadItem::~HttpDownloadItem() {
+    *alive_ = false;
+}
+
+float HttpDownloadItem::GetProcess() const {
+    if (m_fileLength <= 0)
+        return 0.0f;
+    return std::clamp(static_cast<float>(m_currentLength) / static_cast<float>(m_fileLength), 0.0f, 1.0f);
+}
+
+void HttpDownloadItem::StartDownload(DoneCallback callback) {
+    DownloadItem::StartDownload(callback);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(m_tempSaveFilePath, ec)) {
+        m_currentLength = static_cast<std::int64_t>(std::filesystem::file_size(m_tempSaveFilePath, ec));
+    } else {
+        m_currentLength = 0;
+        if (!WriteBytes(m_tempSaveFilePath, {}, false)) {
+            engine::Log::Error("Download Error:cannot write {}", m_tempSaveFilePath);
+            return;
+        }
+    }
+    auto request = engine::WebRequest::Get(m_srcUrl);
+    request->rangeFrom = static_cast<std::uint64_t>(m_currentLength);
+    m_isStartDownload = true;
+    const std::int64_t resumeFrom = m_currentLength;
+    C_WebRequest::Send(request, [this, alive = alive_, resumeFrom, temp = m_tempSaveFilePath,
+                                 file = m_saveFilePath,
+                                 callback = std::move(callback)](engine::WebRequest& r) {
+        if (*alive)
+            m_isStartDownload = false;
+        if (!C_WebRequest::Succeeded(r)) {
+            engine::Log::Error("Download Error:{}", r.error().empty() ? r.url() : r.error());
+            return;
+        }
+        // A server that ignores the range sends the whole file: it replaces what was there.
+        const bool appended = resumeFrom > 0 && r.responseCode() == kPartialContent;
+        if (!WriteBytes(temp, r.bytes(), appended)) {
+            engine::Log::Error("Download Error:cannot write {}", temp);
+            return;
+        }
+        const std::int64_t total = (appended ? resumeFrom : 0) + static_cast<std::int64_t>(r.bytes().size());
+        if (*alive) {
+            m_fileLength = total;
+            m_currentLength = total;
+        }
+        std::error_code moveError;
+        std::filesystem::rename(temp, file, moveError);
+        if (moveError) {
+            engine::Log::Error("Download Error:cannot move {} to {}: {}", temp, file, moveError.message());
+            return;
+        }
+        if (callback)
+            callback();
+    });
+}
+
+}  // namespace Zanth::Net

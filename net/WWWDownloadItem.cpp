@@ -1,0 +1,40 @@
+#include "net/WWWDownloadItem.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+#include "net/C_WebRequest.h"
+#include "net/FileTool.h"
+
+namespace Zanth::Net {
+
+WWWDownloadItem::~WWWDownloadItem() {
+    *alive_ = false;
+}
+
+void WWWDownloadItem::StartDownload(DoneCallback callback) {
+    DownloadItem::StartDownload(callback);
+    m_www = engine::WebRequest::DownloadTexture(m_srcUrl);
+    m_isStartDownload = true;
+    C_WebRequest::Send(m_www, [this, alive = alive_, file = m_saveFilePath,
+                               callback = std::move(callback)](engine::WebRequest& r) {
+        if (*alive)
+            m_isStartDownload = false;
+        if (C_WebRequest::Succeeded(r)) {
+            FileTool::CreatFile(file, r.bytes());
+        } else {
+            engine::Log::Error("Download Error:{}", r.error().empty() ? r.url() : r.error());
+        }
+        if (callback)
+            callback();
+    });
+}
+
+float WWWDownloadItem::GetProcess() const {
+    return m_www && m_www->IsDone() ? 1.0f : 0.0f;
+}
+
+std::int64_t WWWDownloadItem::GetCurrentLength() const {
+    return m_www ? static_cast<std::int64_t>(m_www->bytes().size()) : 0;
+}
+
+}  // namespace Zanth::Net

@@ -1,0 +1,26 @@
+#include "profile/IItemCatalog.h"
+
+#include "profile/SceneItemCatalog.h"
+
+namespace Zanth {
+namespace {
+
+std::shared_ptr<IItemCatalog>& Slot() {
+    static std::shared_ptr<IItemCatalog> catalog;
+    return catalog;
+}
+
+}  // namespace
+
+IItemCatalog& IItemCatalog::Current() {
+    auto& catalog = Slot();
+    if (!catalog)
+        catalog = std::make_shared<SceneItemCatalog>();
+    return *catalog;
+}
+
+void IItemCatalog::Set(std::shared_ptr<IItemCatalog> catalog) {
+    Slot() = std::move(catalog);
+}
+
+}  // namespace Zanth
