@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-constexpr const char* kPackage = "com.ringblade.game";
-constexpr const char* kBoard = "leaderboard_ffa_game_mode_high_score";
+constexpr const char* kLoadPackage = "com.ringblade.game";
+constexpr const char* kLoadBoard = "leaderboard_ffa_game_mode_high_score";
 constexpr int kPlayers = 1'000'000;
 constexpr int kClients = 64;
 constexpr int kRequests = 24'000;  // per run, spread over the clients
@@ -176,9 +176,9 @@ void RunClient(int client, int port, int requests, Clock::time_point deadline, O
             if (kind < 4) {  // a match end: the score report
                 score = static_cast<std::int64_t>(random() % 120000);
                 return http.Post("/API/games/score", forwarded,
-                                 httplib::Params{{"appPackage", kPackage},
+                                 httplib::Params{{"appPackage", kLoadPackage},
                                                  {"playerId", id},
-                                                 {"leaderboardId", kBoard},
+                                                 {"leaderboardId", kLoadBoard},
                                                  {"score", std::to_string(score)}});
             }
             if (kind < 7) {  // the leaderboard panel
@@ -186,11 +186,11 @@ void RunClient(int client, int port, int requests, Clock::time_point deadline, O
                                  httplib::Params{{"UserId", id},
                                                  {"Level", "0"},
                                                  {"Name", "Player " + std::to_string(player)},
-                                                 {"AppPackage", kPackage}});
+                                                 {"AppPackage", kLoadPackage}});
             }
             // the game-services board
-            return http.Get(std::string("/API/games/leaderboard?appPackage=") + kPackage +
-                                "&leaderboardId=" + kBoard + "&limit=10&playerId=" + id,
+            return http.Get(std::string("/API/games/leaderboard?appPackage=") + kLoadPackage +
+                                "&leaderboardId=" + kLoadBoard + "&limit=10&playerId=" + id,
                             forwarded);
         };
         const auto res = send();
@@ -277,6 +277,7 @@ void RunLoad(benchmark::State& state, bool postgres, int instances) {
         const auto start = Clock::now();
         const auto deadline =
             start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kMaxSeconds));
+        clients.reserve(kClients);
         for (int c = 0; c < kClients; ++c) {
             clients.emplace_back(RunClient, c, services[static_cast<std::size_t>(c % instances)]->Port(),
                                  kRequests / kClients, deadline,
@@ -305,8 +306,9 @@ void RunLoad(benchmark::State& state, bool postgres, int instances) {
             if (++checked > 400)
                 break;  // a sample keeps the check short; the lowBests count covers every answer
             httplib::Client http("127.0.0.1", services[checked % services.size()]->Port());
-            auto res = http.Get(std::string("/API/games/leaderboard?appPackage=") + kPackage +
-                                "&leaderboardId=" + kBoard + "&limit=1&playerId=p" + std::to_string(player));
+            auto res =
+                http.Get(std::string("/API/games/leaderboard?appPackage=") + kLoadPackage +
+                         "&leaderboardId=" + kLoadBoard + "&limit=1&playerId=p" + std::to_string(player));
             const json answer = res && res->status == 200 ? json::parse(res->body, nullptr, false) : json();
             const auto own = answer.is_object() ? answer["player"] : json();
             const std::int64_t stored = own.is_object() ? own["score"].get<std::int64_t>() : -1;
@@ -317,8 +319,8 @@ void RunLoad(benchmark::State& state, bool postgres, int instances) {
         std::string first;
         for (const auto& svc : services) {
             httplib::Client http("127.0.0.1", svc->Port());
-            auto res = http.Get(std::string("/API/games/leaderboard?appPackage=") + kPackage +
-                                "&leaderboardId=" + kBoard + "&limit=100");
+            auto res = http.Get(std::string("/API/games/leaderboard?appPackage=") + kLoadPackage +
+                                "&leaderboardId=" + kLoadBoard + "&limit=100");
             const std::string body = res ? res->body : "";
             if (first.empty())
                 first = body;

@@ -13,7 +13,7 @@ namespace service {
 namespace {
 
 // Schema migrations: entry i brings a database from version i to i + 1.
-constexpr const char* kMigrations[] = {
+constexpr const char* kPgMigrations[] = {
     // 1: the tables as the SQLite file has them.
     R"sql(
 CREATE TABLE players (
@@ -91,35 +91,35 @@ SELECT package, '', 1, l, seq >> (8 * l), count(*)
 FROM app_players, generate_series(0, 7) AS l GROUP BY package, l, seq >> (8 * l);
 )sql",
 };
-static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion);
+static_assert(std::size(kPgMigrations) == PostgresStore::kSchemaVersion);
 
 // Any constant of ours: services starting together take turns to migrate.
-constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7152042617)";
-constexpr const char* kVersionTable =
+constexpr const char* kPgMigrationLock = "SELECT pg_advisory_xact_lock(7152042617)";
+constexpr const char* kPgVersionTable =
     "CREATE TABLE IF NOT EXISTS schema_version (only_row BOOLEAN PRIMARY KEY DEFAULT TRUE CHECK (only_row), "
     "version INTEGER NOT NULL)";
-constexpr const char* kReadVersion = "SELECT version FROM schema_version";
-constexpr const char* kWriteVersion = R"sql(
+constexpr const char* kPgReadVersion = "SELECT version FROM schema_version";
+constexpr const char* kPgWriteVersion = R"sql(
 INSERT INTO schema_version (only_row, version) VALUES (TRUE, $1::integer)
 ON CONFLICT (only_row) DO UPDATE SET version = EXCLUDED.version
 )sql";
 
-constexpr const char* kUpsertPlayer = R"sql(
+constexpr const char* kPgUpsertPlayer = R"sql(
 INSERT INTO players (id, name, first_seen, last_seen) VALUES ($1, COALESCE($2, ''), $3, $3)
 ON CONFLICT (id) DO UPDATE SET name = COALESCE($2, players.name),
                                last_seen = GREATEST(players.last_seen, EXCLUDED.last_seen)
 )sql";
 
-constexpr const char* kAppear = R"sql(
+constexpr const char* kPgAppear = R"sql(
 INSERT INTO app_players (package, player_id, first_seen) VALUES ($1, $2, $3)
 ON CONFLICT (package, player_id) DO NOTHING RETURNING seq
 )sql";
 
-constexpr const char* kSeq = "SELECT seq FROM app_players WHERE package = $1 AND player_id = $2";
+constexpr const char* kPgSeq = "SELECT seq FROM app_players WHERE package = $1 AND player_id = $2";
 
 // A first score. A concurrent first score of the same player makes this one wait for it and then
 // insert nothing, so the report goes on as a raise.
-constexpr const char* kFirstScore = R"sql(
+constexpr const char* kPgFirstScore = R"sql(
 INSERT INTO scores (package, leaderboard_id, player_id, best, reported_at, seq)
 VALUES ($1, $2, $3, $4, $5, $6)
 ON CONFLICT (package, leaderboard_id, player_id) DO NOTHING RETURNING best
@@ -127,16 +127,16 @@ ON CONFLICT (package, leaderboard_id, player_id) DO NOTHING RETURNING best
 
 // The stored best, locked until the transaction ends: concurrent reports of one player queue here,
 // and each compares against the best committed before it.
-constexpr const char* kLockBest =
+constexpr const char* kPgLockBest =
     "SELECT best FROM scores WHERE package = $1 AND leaderboard_id = $2 AND player_id = $3 FOR UPDATE";
 
-constexpr const char* kRaise = R"sql(
+constexpr const char* kPgRaise = R"sql(
 UPDATE scores SET best = $4, reported_at = $5 WHERE package = $1 AND leaderboard_id = $2 AND player_id = $3
 )sql";
 
 // Applies RankCounts deltas. Rows are locked in key order, so transactions changing the same counts
 // can never wait on each other in a circle.
-constexpr const char* kApplyCounts = R"sql(
+constexpr const char* kPgApplyCounts = R"sql(
 INSERT INTO rank_counts AS c (package, board, kind, level, prefix, n)
 SELECT $1, $2, d.kind, d.level, d.prefix, sum(d.n)
 FROM unnest($3::smallint[], $4::smallint[], $5::bigint[], $6::bigint[]) AS d(kind, level, prefix, n)
@@ -146,14 +146,14 @@ ON CONFLICT (package, board, kind, level, prefix) DO UPDATE SET n = c.n + EXCLUD
 )sql";
 
 // The first rows of a leaderboard: a scan of the ranking index.
-constexpr const char* kTopScored = R"sql(
+constexpr const char* kPgTopScored = R"sql(
 SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id
 WHERE s.package = $1 AND s.leaderboard_id = $2
 ORDER BY s.best DESC, s.seq LIMIT $3
 )sql";
 
 // Only asked for when the scored players do not fill the list, so the scores it skips are few.
-constexpr const char* kTopUnscored = R"sql(
+constexpr const char* kPgTopUnscored = R"sql(
 SELECT ap.player_id, p.name FROM app_players ap JOIN players p ON p.id = ap.player_id
 WHERE ap.package = $1 AND NOT EXISTS (
     SELECT 1 FROM scores s WHERE s.package = ap.package AND s.leaderboard_id = $2 AND s.player_id = ap.player_id)
@@ -165,7 +165,7 @@ ORDER BY ap.seq LIMIT $3
 // index: as many as share that exact score). An unscored one is behind every scored player and
 // every unscored one that appeared earlier: the game's earlier appearances less the scored ones.
 // 0 when the player is not in the game; with $4 false, also when they have no score.
-constexpr const char* kPosition = R"sql(
+constexpr const char* kPgPosition = R"sql(
 WITH me AS (
     SELECT ap.seq, s.best FROM app_players ap
     LEFT JOIN scores s ON s.package = ap.package AND s.leaderboard_id = $2 AND s.player_id = ap.player_id
@@ -196,22 +196,22 @@ SELECT CASE
 FROM me
 )sql";
 
-constexpr const char* kUnlock = R"sql(
+constexpr const char* kPgUnlock = R"sql(
 INSERT INTO achievements (package, player_id, achievement_id, unlocked_at) VALUES ($1, $2, $3, $4)
 ON CONFLICT (package, player_id, achievement_id) DO NOTHING RETURNING 1
 )sql";
 
-constexpr const char* kAchievements = R"sql(
+constexpr const char* kPgAchievements = R"sql(
 SELECT achievement_id, unlocked_at FROM achievements WHERE package = $1 AND player_id = $2
 ORDER BY unlocked_at, achievement_id
 )sql";
 
-constexpr const char* kFindPlayer = "SELECT id, name, first_seen, last_seen FROM players WHERE id = $1";
+constexpr const char* kPgFindPlayer = "SELECT id, name, first_seen, last_seen FROM players WHERE id = $1";
 
 // A token bucket in one statement, on the database's clock so services whose clocks differ agree.
 // The conflicting row is locked, so concurrent spends of one client queue and each sees the last.
 // A row comes back only when a token was spent.
-constexpr const char* kSpendToken = R"sql(
+constexpr const char* kPgSpendToken = R"sql(
 WITH now AS (SELECT (extract(epoch FROM clock_timestamp()) * 1000)::bigint AS ms)
 INSERT INTO rate_buckets AS b (bucket, client, tokens, last_ms)
 SELECT $1, $2, $4::double precision - 1, ms FROM now
@@ -225,18 +225,18 @@ RETURNING tokens
 )sql";
 
 // A bucket untouched for as long as it takes to refill carries nothing worth keeping.
-constexpr const char* kPruneBuckets = R"sql(
+constexpr const char* kPgPruneBuckets = R"sql(
 DELETE FROM rate_buckets
 WHERE bucket = $1 AND last_ms < (extract(epoch FROM clock_timestamp()) * 1000)::bigint - $2
 )sql";
 
-bool Migrate(PgConnection& conn, int upTo, std::string& error) {
+bool MigratePostgres(PgConnection& conn, int upTo, std::string& error) {
     PgTransaction tx(conn);
-    if (!tx.Began() || !conn.Exec(kMigrationLock).Ok() || !conn.Exec(kVersionTable).Ok()) {
+    if (!tx.Began() || !conn.Exec(kPgMigrationLock).Ok() || !conn.Exec(kPgVersionTable).Ok()) {
         error = "cannot read the schema version";
         return false;
     }
-    const PgResult version = conn.Exec(kReadVersion);
+    const PgResult version = conn.Exec(kPgReadVersion);
     if (!version.Ok()) {
         error = "cannot read the schema version: " + version.Error();
         return false;
@@ -250,13 +250,13 @@ bool Migrate(PgConnection& conn, int upTo, std::string& error) {
         return false;
     }
     for (std::int64_t step = found; step < upTo; ++step) {
-        const PgResult applied = conn.Exec(kMigrations[step]);
+        const PgResult applied = conn.Exec(kPgMigrations[step]);
         if (!applied.Ok()) {
             error = fmt::format("cannot migrate the schema to version {}: {}", step + 1, applied.Error());
             return false;
         }
     }
-    if (found < upTo && !conn.Run(kWriteVersion, {PgInt(upTo)}).Ok()) {
+    if (found < upTo && !conn.Run(kPgWriteVersion, {PgInt(upTo)}).Ok()) {
         error = "cannot record the schema version";
         return false;
     }
@@ -273,7 +273,7 @@ bool ApplyCounts(PgConnection& conn, std::string_view package, std::string_view 
                  const RankCounts& counts) {
     const auto arrays = counts.Arrays();
     return conn
-        .Run(kApplyCounts, {PgText(package), PgText(board), arrays[0], arrays[1], arrays[2], arrays[3]})
+        .Run(kPgApplyCounts, {PgText(package), PgText(board), arrays[0], arrays[1], arrays[2], arrays[3]})
         .Ok();
 }
 
@@ -285,7 +285,7 @@ std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& url, std::
     auto first = PgConnection::Open(url, error);
     if (!first)
         return nullptr;
-    if (!Migrate(*first, std::clamp(upToVersion, 0, kSchemaVersion), error))
+    if (!MigratePostgres(*first, std::clamp(upToVersion, 0, kSchemaVersion), error))
         return nullptr;
     auto pool = std::make_unique<PgPool>(url, shown, static_cast<std::size_t>(std::max(1, connections)),
                                          std::move(first));
@@ -298,9 +298,9 @@ std::optional<std::int64_t> PostgresStore::TouchPlayer(PgConnection& conn, std::
                                                        std::optional<std::string_view> name,
                                                        std::string_view package, std::int64_t nowMs) {
     const PgParam givenName = name ? PgText(*name) : PgParam{};
-    if (!conn.Run(kUpsertPlayer, {PgText(playerId), givenName, PgInt(nowMs)}).Ok())
+    if (!conn.Run(kPgUpsertPlayer, {PgText(playerId), givenName, PgInt(nowMs)}).Ok())
         return std::nullopt;
-    const PgResult appeared = conn.Run(kAppear, {PgText(package), PgText(playerId), PgInt(nowMs)});
+    const PgResult appeared = conn.Run(kPgAppear, {PgText(package), PgText(playerId), PgInt(nowMs)});
     if (!appeared.Ok())
         return std::nullopt;
     if (appeared.Rows() == 1) {
@@ -313,7 +313,7 @@ std::optional<std::int64_t> PostgresStore::TouchPlayer(PgConnection& conn, std::
     }
     // Already there, or inserted by a concurrent transaction that committed while this one waited:
     // in READ COMMITTED this statement sees it either way.
-    const PgResult seq = conn.Run(kSeq, {PgText(package), PgText(playerId)});
+    const PgResult seq = conn.Run(kPgSeq, {PgText(package), PgText(playerId)});
     if (!seq.Ok() || seq.Rows() != 1)
         return std::nullopt;
     return seq.Int(0, 0);
@@ -336,7 +336,7 @@ std::optional<RankingRows> PostgresStore::Visit(std::string_view package, std::s
         return std::nullopt;
     const int count = std::max(0, limit);
     RankingRows result;
-    const PgResult scored = conn->Run(kTopScored, {PgText(package), PgText(rankingBoard), PgInt(count)});
+    const PgResult scored = conn->Run(kPgTopScored, {PgText(package), PgText(rankingBoard), PgInt(count)});
     if (!scored.Ok())
         return std::nullopt;
     for (int row = 0; row < scored.Rows(); ++row) {
@@ -344,7 +344,7 @@ std::optional<RankingRows> PostgresStore::Visit(std::string_view package, std::s
     }
     if (static_cast<int>(result.top.size()) < count) {
         const PgResult unscored = conn->Run(
-            kTopUnscored,
+            kPgTopUnscored,
             {PgText(package), PgText(rankingBoard), PgInt(count - static_cast<int>(result.top.size()))});
         if (!unscored.Ok())
             return std::nullopt;
@@ -354,7 +354,7 @@ std::optional<RankingRows> PostgresStore::Visit(std::string_view package, std::s
         }
     }
     const PgResult position =
-        conn->Run(kPosition, {PgText(package), PgText(rankingBoard), PgText(playerId), PgText("true")});
+        conn->Run(kPgPosition, {PgText(package), PgText(rankingBoard), PgText(playerId), PgText("true")});
     if (!position.Ok() || position.Rows() != 1 || !read.Commit())
         return std::nullopt;
     result.ownPosition = static_cast<int>(position.Int(0, 0));
@@ -376,7 +376,7 @@ std::optional<ScoreOutcome> PostgresStore::ReportScore(std::string_view package,
         return std::nullopt;
     const std::vector<PgParam> key{PgText(package), PgText(board), PgText(playerId)};
     const PgResult first =
-        conn->Run(kFirstScore, {key[0], key[1], key[2], PgInt(score), PgInt(nowMs), PgInt(*seq)});
+        conn->Run(kPgFirstScore, {key[0], key[1], key[2], PgInt(score), PgInt(nowMs), PgInt(*seq)});
     if (!first.Ok())
         return std::nullopt;
     ScoreOutcome outcome;
@@ -386,12 +386,12 @@ std::optional<ScoreOutcome> PostgresStore::ReportScore(std::string_view package,
         counts.Add(RankCounts::kBests, score, +1);
         counts.Add(RankCounts::kScoredAppearances, *seq, +1);
     } else {
-        const PgResult stored = conn->Run(kLockBest, key);
+        const PgResult stored = conn->Run(kPgLockBest, key);
         if (!stored.Ok() || stored.Rows() != 1)
             return std::nullopt;
         outcome.best = stored.Int(0, 0);
         if (score > outcome.best) {
-            if (!conn->Run(kRaise, {key[0], key[1], key[2], PgInt(score), PgInt(nowMs)}).Ok())
+            if (!conn->Run(kPgRaise, {key[0], key[1], key[2], PgInt(score), PgInt(nowMs)}).Ok())
                 return std::nullopt;
             counts.Add(RankCounts::kBests, outcome.best, -1);
             counts.Add(RankCounts::kBests, score, +1);
@@ -414,7 +414,7 @@ std::optional<bool> PostgresStore::UnlockAchievement(std::string_view package, s
     if (!tx.Began() || !TouchPlayer(*conn, playerId, std::nullopt, package, nowMs))
         return std::nullopt;
     const PgResult unlocked =
-        conn->Run(kUnlock, {PgText(package), PgText(playerId), PgText(achievementId), PgInt(nowMs)});
+        conn->Run(kPgUnlock, {PgText(package), PgText(playerId), PgText(achievementId), PgInt(nowMs)});
     if (!unlocked.Ok() || !tx.Commit())
         return std::nullopt;
     return unlocked.Rows() == 1;
@@ -429,7 +429,7 @@ std::optional<std::vector<RankedPlayer>> PostgresStore::TopScores(std::string_vi
     PgTransaction read(*conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     if (!read.Began())
         return std::nullopt;
-    const PgResult top = conn->Run(kTopScored, {PgText(package), PgText(board), PgInt(std::max(0, limit))});
+    const PgResult top = conn->Run(kPgTopScored, {PgText(package), PgText(board), PgInt(std::max(0, limit))});
     if (!top.Ok())
         return std::nullopt;
     std::vector<RankedPlayer> rows;
@@ -440,11 +440,11 @@ std::optional<std::vector<RankedPlayer>> PostgresStore::TopScores(std::string_vi
     }
     if (!ownListed) {
         const PgResult position =
-            conn->Run(kPosition, {PgText(package), PgText(board), PgText(playerId), PgText("false")});
+            conn->Run(kPgPosition, {PgText(package), PgText(board), PgText(playerId), PgText("false")});
         if (!position.Ok())
             return std::nullopt;
         if (position.Rows() == 1 && position.Int(0, 0) > 0) {
-            const PgResult name = conn->Run(kFindPlayer, {PgText(playerId)});
+            const PgResult name = conn->Run(kPgFindPlayer, {PgText(playerId)});
             if (!name.Ok() || name.Rows() != 1)
                 return std::nullopt;
             rows.push_back({std::string(playerId), name.Text(0, 1), position.Int(0, 1),
@@ -461,10 +461,11 @@ std::optional<std::vector<UnlockedAchievement>> PostgresStore::Achievements(std:
     auto conn = pool_->Acquire();
     if (!conn)
         return std::nullopt;
-    const PgResult list = conn->Run(kAchievements, {PgText(package), PgText(playerId)});
+    const PgResult list = conn->Run(kPgAchievements, {PgText(package), PgText(playerId)});
     if (!list.Ok())
         return std::nullopt;
     std::vector<UnlockedAchievement> result;
+    result.reserve(static_cast<std::size_t>(list.Rows()));
     for (int row = 0; row < list.Rows(); ++row)
         result.push_back({list.Text(row, 0), list.Int(row, 1)});
     return result;
@@ -474,7 +475,7 @@ std::optional<PlayerRecord> PostgresStore::FindPlayer(std::string_view playerId)
     auto conn = pool_->Acquire();
     if (!conn)
         return std::nullopt;
-    const PgResult found = conn->Run(kFindPlayer, {PgText(playerId)});
+    const PgResult found = conn->Run(kPgFindPlayer, {PgText(playerId)});
     if (!found.Ok() || found.Rows() != 1)
         return std::nullopt;
     return PlayerRecord{found.Text(0, 0), found.Text(0, 1), found.Int(0, 2), found.Int(0, 3)};
@@ -489,10 +490,10 @@ std::optional<bool> PostgresStore::SpendToken(std::string_view bucket, std::stri
         return std::nullopt;
     if (perSecond > 0 && ++spends_ % 1024 == 0) {
         const auto refillMs = static_cast<std::int64_t>(burst / perSecond * 1000.0) + 1;
-        conn->Run(kPruneBuckets, {PgText(bucket), PgInt(refillMs)});
+        conn->Run(kPgPruneBuckets, {PgText(bucket), PgInt(refillMs)});
     }
     const PgResult spent = conn->Run(
-        kSpendToken, {PgText(bucket), PgText(client), PgReal(std::max(0.0, perSecond)), PgInt(burst)});
+        kPgSpendToken, {PgText(bucket), PgText(client), PgReal(std::max(0.0, perSecond)), PgInt(burst)});
     if (!spent.Ok())
         return std::nullopt;
     return spent.Rows() == 1;

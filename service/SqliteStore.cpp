@@ -10,7 +10,7 @@ namespace {
 
 // Schema migrations: entry i brings a file from version i to i + 1. Version 1 is the first
 // versioned schema; its IF NOT EXISTS also adopts the tables of files written before versions.
-constexpr const char* kMigrations[] = {R"sql(
+constexpr const char* kSqliteMigrations[] = {R"sql(
 CREATE TABLE IF NOT EXISTS players (
     id         TEXT PRIMARY KEY,
     name       TEXT NOT NULL,
@@ -42,7 +42,7 @@ CREATE TABLE IF NOT EXISTS achievements (
     PRIMARY KEY (package, player_id, achievement_id)
 );
 )sql"};
-static_assert(std::size(kMigrations) == SqliteStore::kSchemaVersion);
+static_assert(std::size(kSqliteMigrations) == SqliteStore::kSchemaVersion);
 
 constexpr const char* kUpsertPlayer = R"sql(
 INSERT INTO players (id, name, first_seen, last_seen) VALUES (?1, COALESCE(?2, ''), ?3, ?3)
@@ -100,7 +100,7 @@ ORDER BY unlocked_at, achievement_id
 
 constexpr const char* kFindPlayer = "SELECT id, name, first_seen, last_seen FROM players WHERE id = ?1";
 
-bool Migrate(Database& db, std::string& error) {
+bool MigrateSqlite(Database& db, std::string& error) {
     // Read and migrate under the write lock, so two programs opening a fresh file at once cannot
     // both apply the same step.
     Transaction tx(db);
@@ -119,7 +119,7 @@ bool Migrate(Database& db, std::string& error) {
         return false;
     }
     for (std::int64_t step = std::max<std::int64_t>(0, found); step < SqliteStore::kSchemaVersion; ++step) {
-        if (!db.Exec(kMigrations[step])) {
+        if (!db.Exec(kSqliteMigrations[step])) {
             error = fmt::format("cannot migrate the schema to version {}: {}", step + 1, db.LastError());
             return false;
         }
@@ -152,7 +152,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         error = db->LastError();
         return nullptr;
     }
-    if (!Migrate(*db, error))
+    if (!MigrateSqlite(*db, error))
         return nullptr;
     return std::make_unique<SqliteStore>(Key{}, std::move(db), path, readers);
 }

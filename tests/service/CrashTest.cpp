@@ -188,7 +188,7 @@ TEST_P(ServiceCrash, EveryAcknowledgedWriteSurvivesSigkillUnderConcurrentWriters
     TempFolder temp;
     TestDatabase database(GetParam(), temp.Path());
     RINGBLADE_REQUIRE_DATABASE(database);
-    const std::string db = database.Url();
+    const std::string& db = database.Url();
     const std::string settings = (temp.Path() / "settings.json").string();
     WriteFile(settings, R"({"rateBurst": 0, "maxConnectionsPerClient": 0})");
     constexpr int kRounds = 30;

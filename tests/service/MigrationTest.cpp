@@ -12,8 +12,8 @@
 namespace service::test {
 namespace {
 
-constexpr const char* kPackage = "com.ringblade.game";
-constexpr const char* kFfa = "leaderboard_ffa_game_mode_high_score";
+constexpr const char* kMigrationPackage = "com.ringblade.game";
+constexpr const char* kMigrationFfa = "leaderboard_ffa_game_mode_high_score";
 
 // Rows as the previous schema holds them (scores carry no first-appearance order there).
 // Appearance order a, b, c, d; c and a tie on 900, a appeared first; b has no score.
@@ -82,7 +82,7 @@ TEST_P(MigrationTest, AnEmptyDatabaseGetsTheNewestSchemaOnce) {
     auto again = Store::Open(database_->Url(), error);
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(log_.find("database schema"), std::string::npos) << log_;  // nothing left to apply
-    EXPECT_TRUE(again->ReportScore(kPackage, "p", "P", kFfa, 5, 1));
+    EXPECT_TRUE(again->ReportScore(kMigrationPackage, "p", "P", kMigrationFfa, 5, 1));
 }
 
 TEST_P(MigrationTest, ThePreviousSchemaIsBroughtUpToDateKeepingItsRowsAndTheirOrder) {
@@ -92,24 +92,24 @@ TEST_P(MigrationTest, ThePreviousSchemaIsBroughtUpToDateKeepingItsRowsAndTheirOr
     auto store = Store::Open(database_->Url(), error);
     ASSERT_TRUE(store) << error;
 
-    const auto board = store->TopScores(kPackage, kFfa, 10, "");
+    const auto board = store->TopScores(kMigrationPackage, kMigrationFfa, 10, "");
     ASSERT_TRUE(board);
     std::vector<std::string> scored;
     for (const auto& row : *board)
         scored.push_back(row.playerId + ":" + std::to_string(row.position));
     EXPECT_EQ(scored, (std::vector<std::string>{"a:1", "c:2", "d:3"}));
-    const auto visit = store->Visit(kPackage, "b", "Bo", kFfa, 10, 9);
+    const auto visit = store->Visit(kMigrationPackage, "b", "Bo", kMigrationFfa, 10, 9);
     ASSERT_TRUE(visit);
     EXPECT_EQ(visit->ownPosition, 4);
     ASSERT_EQ(visit->top.size(), 4u);
     EXPECT_EQ(visit->top[0].name, "Ann");
     EXPECT_EQ(visit->top[3].playerId, "b");
-    const auto achievements = store->Achievements(kPackage, "b");
+    const auto achievements = store->Achievements(kMigrationPackage, "b");
     ASSERT_TRUE(achievements);
     ASSERT_EQ(achievements->size(), 1u);
     // Later writes rank with the migrated rows: e, a newcomer, ties a and c and comes after them.
-    ASSERT_TRUE(store->ReportScore(kPackage, "e", "Ed", kFfa, 900, 10));
-    EXPECT_EQ(store->TopScores(kPackage, kFfa, 1, "e")->back().position, 3);
+    ASSERT_TRUE(store->ReportScore(kMigrationPackage, "e", "Ed", kMigrationFfa, 900, 10));
+    EXPECT_EQ(store->TopScores(kMigrationPackage, kMigrationFfa, 1, "e")->back().position, 3);
 }
 
 TEST_P(MigrationTest, ASchemaNewerThanTheServiceIsRefusedAndLeftAlone) {
@@ -117,7 +117,7 @@ TEST_P(MigrationTest, ASchemaNewerThanTheServiceIsRefusedAndLeftAlone) {
         std::string error;
         auto store = Store::Open(database_->Url(), error);
         ASSERT_TRUE(store) << error;
-        ASSERT_TRUE(store->ReportScore(kPackage, "kept", "Kept", kFfa, 77, 1));
+        ASSERT_TRUE(store->ReportScore(kMigrationPackage, "kept", "Kept", kMigrationFfa, 77, 1));
     }
     ASSERT_TRUE(Exec(GetParam() == Backend::Postgres ? "UPDATE schema_version SET version = 99"
                                                      : "PRAGMA user_version = 99"));
@@ -138,7 +138,7 @@ TEST_P(MigrationTest, ASchemaNewerThanTheServiceIsRefusedAndLeftAlone) {
     std::string error;
     auto store = Store::Open(database_->Url(), error);
     ASSERT_TRUE(store) << error;
-    EXPECT_EQ(store->TopScores(kPackage, kFfa, 1, "")->front().best, 77);
+    EXPECT_EQ(store->TopScores(kMigrationPackage, kMigrationFfa, 1, "")->front().best, 77);
 }
 
 }  // namespace

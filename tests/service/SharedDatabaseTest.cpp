@@ -19,8 +19,8 @@ namespace service::test {
 namespace {
 
 using nlohmann::json;
-constexpr const char* kPackage = "com.ringblade.game";
-constexpr const char* kFfa = "leaderboard_ffa_game_mode_high_score";
+constexpr const char* kSharedPackage = "com.ringblade.game";
+constexpr const char* kSharedFfa = "leaderboard_ffa_game_mode_high_score";
 
 class SharedDatabaseTest : public ::testing::Test {
   protected:
@@ -47,7 +47,7 @@ class SharedDatabaseTest : public ::testing::Test {
     static json Visit(httplib::Client& client, const std::string& id) {
         auto res = client.Post(
             "/API/app/leaderboard",
-            httplib::Params{{"UserId", id}, {"Level", "0"}, {"Name", id}, {"AppPackage", kPackage}});
+            httplib::Params{{"UserId", id}, {"Level", "0"}, {"Name", id}, {"AppPackage", kSharedPackage}});
         if (!res || res->status != 200)
             return nullptr;
         return json::parse(res->body);
@@ -68,6 +68,7 @@ TEST_F(SharedDatabaseTest, TwoServicesPostingTheSamePlayersAtOnceAgree) {
     std::atomic<int> failures{0};
     std::atomic<long long> lowBests{0};
     std::vector<std::thread> threads;
+    threads.reserve(2 * kPerInstance);
     for (int t = 0; t < 2 * kPerInstance; ++t) {
         threads.emplace_back([&, t] {
             httplib::Client client("127.0.0.1", Port(t % 2));
@@ -78,9 +79,9 @@ TEST_F(SharedDatabaseTest, TwoServicesPostingTheSamePlayersAtOnceAgree) {
                     ++failures;
                 // One shared player's best, raised from both services.
                 const long long score = round * 2 * kPerInstance + t;
-                auto res = client.Post("/API/games/score", httplib::Params{{"appPackage", kPackage},
+                auto res = client.Post("/API/games/score", httplib::Params{{"appPackage", kSharedPackage},
                                                                            {"playerId", "shared"},
-                                                                           {"leaderboardId", kFfa},
+                                                                           {"leaderboardId", kSharedFfa},
                                                                            {"score", std::to_string(score)}});
                 if (!res || res->status != 200) {
                     ++failures;
@@ -117,8 +118,8 @@ TEST_F(SharedDatabaseTest, TwoServicesPostingTheSamePlayersAtOnceAgree) {
     for (int round = 0; round < kRounds; ++round)
         EXPECT_EQ(list[static_cast<std::size_t>(round + 1)]["userId"], "race-" + std::to_string(round));
 
-    auto board = second.Get(std::string("/API/games/leaderboard?appPackage=") + kPackage +
-                            "&leaderboardId=" + kFfa + "&playerId=shared");
+    auto board = second.Get(std::string("/API/games/leaderboard?appPackage=") + kSharedPackage +
+                            "&leaderboardId=" + kSharedFfa + "&playerId=shared");
     ASSERT_TRUE(board);
     EXPECT_EQ(json::parse(board->body)["player"]["score"], kRounds * 2 * kPerInstance - 1);
 }
