@@ -1,9 +1,11 @@
 #pragma once
 // PostgresStore: the service's storage in a PostgreSQL database that any number of services share.
 // Every write is one transaction whose statements cannot race (upserts keyed on the primary keys,
-// a best score raised only by a conditional update), so services posting the same player at once
-// agree. Rankings are answered from indexes: a position is a count over the (best, first
-// appearance) index, the top rows an index scan, so no service keeps state another would miss.
+// a best score raised only under the lock of the stored row), so services posting the same player at once
+// agree. Rankings are answered from the database alone, so no service keeps state another would
+// miss: the top rows are a scan of the (best, first appearance) index, and a position is read from
+// prefix counts the writes keep in the same transaction (RankCounts) plus an index count of the
+// players tied on the exact score, a cost that does not grow with the number of players.
 // Per-client rate-limit buckets live in the database too, on its clock. Thread-safe: each call
 // takes a pooled connection.
 
