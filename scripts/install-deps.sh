@@ -10,6 +10,7 @@ packages=(
     librsvg2-dev libcairo2-dev
     libbox2d-dev libglm-dev nlohmann-json3-dev
     libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev nettle-dev libgif-dev libfmt-dev libxml2-dev
+    libpq-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth curl clang-format clang-tidy
     desktop-file-utils appstream dpkg-dev file groff-base

@@ -18,7 +18,8 @@ std::string CommandLine::Usage() {
     return "usage: ringblade-service [options]\n"
            "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
            "  --port N        port to listen on, 0 = any free port (default 8080)\n"
-           "  --db FILE       SQLite database file (created when missing)\n"
+           "  --db DATABASE   SQLite database file (created when missing), or a\n"
+           "                  postgresql://user@host:port/name URL (password: see service/README.md)\n"
            "  --files DIR     folder served under /files/\n"
            "  --config FILE   JSON settings file (see service/README.md)\n"
            "  --help          print this text\n";

@@ -1,7 +1,9 @@
 #include "service/Config.h"
 
+#include <arpa/inet.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +30,11 @@ bool IsCountryCode(const std::string& code) {
     return code.size() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
 }
 
+bool IsIpAddress(const std::string& text) {
+    unsigned char buffer[16];
+    return inet_pton(AF_INET, text.c_str(), buffer) == 1 || inet_pton(AF_INET6, text.c_str(), buffer) == 1;
+}
+
 }  // namespace
 
 bool Config::LoadFile(const std::string& path, std::string& error) {
@@ -46,7 +53,8 @@ bool Config::LoadFile(const std::string& path, std::string& error) {
     std::size_t maxBody = maxBodyBytes;
     const bool ok =
         Take(doc, "bind", bindAddress, error) && Take(doc, "port", port, error) &&
-        Take(doc, "db", dbPath, error) && Take(doc, "files", filesDir, error) &&
+        Take(doc, "db", dbPath, error) && Take(doc, "dbConnections", dbConnections, error) &&
+        Take(doc, "trustedProxies", trustedProxies, error) && Take(doc, "files", filesDir, error) &&
         Take(doc, "content", contentDir, error) && Take(doc, "publicUrl", publicBaseUrl, error) &&
         Take(doc, "country", country, error) && Take(doc, "region", region, error) &&
         Take(doc, "regionName", regionName, error) && Take(doc, "city", city, error) &&
@@ -74,6 +82,12 @@ bool Config::Validate(std::string& error) const {
         error = "bind address is empty";
     } else if (dbPath.empty()) {
         error = "no database file given";
+    } else if (dbConnections < 1 || dbConnections > 256) {
+        error = "dbConnections must be 1..256";
+    } else if (const auto bad = std::find_if(trustedProxies.begin(), trustedProxies.end(),
+                                             [](const std::string& a) { return !IsIpAddress(a); });
+               bad != trustedProxies.end()) {
+        error = "trustedProxies holds \"" + *bad + "\", which is not an IP address";
     } else if (!IsCountryCode(country)) {
         error = "country must be a two-letter upper-case code";
     } else if (ratePerSecond < 0 || rateBurst < 0 || fileRatePerSecond < 0 || fileRateBurst < 0) {

@@ -10,8 +10,11 @@ namespace service {
 
 struct Config {
     std::string bindAddress = "127.0.0.1";
-    int port = 0;            // 0 = an ephemeral port, chosen at Start()
-    std::string dbPath;      // the SQLite file; created when missing
+    int port = 0;  // 0 = an ephemeral port, chosen at Start()
+    // A SQLite file (created when missing), or a postgresql:// URL naming a database that several
+    // services may share.
+    std::string dbPath;
+    int dbConnections = 8;   // PostgreSQL connections per service (SQLite: pooled readers)
     std::string filesDir;    // served under /files/ (properties text, icons, GIF banners)
     std::string contentDir;  // ad configurations and the game list
     // e.g. "https://ads.example.com"; empty = the listening address (never a request's Host header,
@@ -34,6 +37,12 @@ struct Config {
     // Slow clients: a request's headers must arrive within headerTimeoutSeconds of its first byte
     // and its body within bodyTimeoutSeconds after that; one client (an IPv4 address or an IPv6 /64)
     // may hold at most maxConnectionsPerClient connections (0 = no cap) of the workerThreads.
+    // Addresses of the load balancers or proxies in front of the service. A connection from one of
+    // them is taken to be from the client its X-Forwarded-For names (the nearest address it does not
+    // list itself), for rate limits and the geolocation answer, and is exempt from the per-client
+    // connection cap. The header of any other peer is ignored: clients choose it.
+    std::vector<std::string> trustedProxies;
+
     double headerTimeoutSeconds = 5.0;
     double bodyTimeoutSeconds = 10.0;
     int maxConnectionsPerClient = 16;

@@ -4,12 +4,12 @@
 
 namespace service {
 
-ConnectionTable::Admission ConnectionTable::Admit(int socket, const std::string& key) {
+ConnectionTable::Admission ConnectionTable::Admit(int socket, const std::string& key, bool capped) {
     std::lock_guard lock(mutex_);
     if (closing_)
         return Admission::Stopping;
     int& count = perClient_[key];
-    if (perClientCap_ > 0 && count >= perClientCap_)
+    if (capped && perClientCap_ > 0 && count >= perClientCap_)
         return Admission::OverCap;
     ++count;
     sockets_[socket] = key;

@@ -17,8 +17,9 @@ class ConnectionTable {
     /// `perClientCap` 0 = no cap.
     explicit ConnectionTable(int perClientCap) : perClientCap_(perClientCap) {}
 
-    /// Records `socket` under `key` unless the client is at its cap or the table is closing.
-    Admission Admit(int socket, const std::string& key);
+    /// Records `socket` under `key` unless the client is at its cap (when `capped`) or the table is
+    /// closing.
+    Admission Admit(int socket, const std::string& key, bool capped = true);
     /// Forgets `socket`; call before closing it, so a reused descriptor is never cut by mistake.
     void Release(int socket);
     /// Refuses every later connection and shuts down the open ones; their reads and writes fail at once.

@@ -37,7 +37,7 @@ void AtMostOneRange(httplib::Request& req) {
 }  // namespace
 
 GuardedServer::GuardedServer(const Limits& limits)
-    : limits_(limits), connections_(limits.connectionsPerClient) {}
+    : limits_(limits), uncapped_(limits.uncappedPeers), connections_(limits.connectionsPerClient) {}
 
 void GuardedServer::WidenBacklog() {
     const socket_t sock = svr_sock_;
@@ -63,7 +63,7 @@ void GuardedServer::Serve(int socket) {
     int port = 0;
     stream.get_remote_ip_and_port(ip, port);
     const std::string key = ClientKey::Of(ip);
-    switch (connections_.Admit(socket, key)) {
+    switch (connections_.Admit(socket, key, !uncapped_.Trusted(ip))) {
         case ConnectionTable::Admission::Stopping:
             return;
         case ConnectionTable::Admission::OverCap:

@@ -7,6 +7,10 @@
 #include <httplib.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
+
+#include "service/ClientAddress.h"
 
 #include "service/ConnectionStream.h"
 #include "service/ConnectionTable.h"
@@ -19,6 +23,8 @@ class GuardedServer : public httplib::Server {
         ConnectionStream::Timeouts timeouts;
         int connectionsPerClient = 0;  // 0 = no cap
         std::size_t keepAliveMaxCount = 5;
+        // Load balancers carry many clients' connections, so the cap does not apply to them.
+        std::vector<std::string> uncappedPeers;
     };
 
     explicit GuardedServer(const Limits& limits);
@@ -36,6 +42,7 @@ class GuardedServer : public httplib::Server {
     void Serve(int socket);
 
     Limits limits_;
+    ClientAddress uncapped_;
     ConnectionTable connections_;
 };
 

@@ -78,6 +78,7 @@ std::string UrlHost(std::string_view address) {
 RequestHandlers::RequestHandlers(const Config& config, Store& store)
     : config_(config),
       store_(store),
+      clients_(config.trustedProxies),
       content_(config.contentDir, config.adNetworks),
       files_(config.filesDir) {}
 
@@ -92,6 +93,19 @@ void RequestHandlers::Register(httplib::Server& server) {
     server.Get("/json", std::bind(&RequestHandlers::GeoLocation, this, _1, _2));
     server.Get("/", std::bind(&RequestHandlers::ProbePage, this, _1, _2));
     server.Get(R"(/files/(.+))", std::bind(&RequestHandlers::StaticFile, this, _1, _2));
+}
+
+std::string RequestHandlers::ClientOf(const httplib::Request& req) const {
+    if (!clients_.Trusted(req.remote_addr))
+        return req.remote_addr;
+    std::string forwarded;
+    const std::size_t count = req.get_header_value_count("X-Forwarded-For");
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!forwarded.empty())
+            forwarded += ',';
+        forwarded += req.get_header_value("X-Forwarded-For", i);
+    }
+    return clients_.Of(req.remote_addr, forwarded);
 }
 
 void RequestHandlers::Fail(httplib::Response& res, int status, std::string_view message) {
@@ -333,7 +347,7 @@ void RequestHandlers::AchievementList(const httplib::Request& req, httplib::Resp
 }
 
 void RequestHandlers::GeoLocation(const httplib::Request& req, httplib::Response& res) {
-    SendJson(res, ordered_json{{"query", req.remote_addr},
+    SendJson(res, ordered_json{{"query", ClientOf(req)},
                                {"status", "success"},
                                {"countryCode", config_.country},
                                {"region", config_.region},

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "service/ClientAddress.h"
 #include "service/Config.h"
 #include "service/ContentStore.h"
 #include "service/FileHost.h"
@@ -25,6 +26,9 @@ class RequestHandlers {
     void Register(httplib::Server& server);
     /// Sets the port the server bound, for answers that name the service's own address.
     void SetBoundPort(int port) { boundPort_ = port; }
+
+    /// The address the request comes from, through a trusted proxy's X-Forwarded-For when it has one.
+    std::string ClientOf(const httplib::Request& req) const;
 
     /// Sends a JSON error answer; unread request bodies close the connection.
     static void Fail(httplib::Response& res, int status, std::string_view message);
@@ -51,6 +55,7 @@ class RequestHandlers {
 
     const Config& config_;
     Store& store_;
+    ClientAddress clients_;
     ContentStore content_;
     FileHost files_;
     int boundPort_ = 0;

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "service/ClientKey.h"
+#include "service/DatabaseUrl.h"
 #include "service/GuardedServer.h"
 #include "service/RateLimiter.h"
 #include "service/RequestHandlers.h"
@@ -71,9 +73,13 @@ Service::StartResult Service::Start() {
     CheckFolder(s.config.filesDir, "files");
     CheckFolder(s.config.contentDir, "content");
 
-    auto store = Store::Open(s.config.dbPath, error);
+    StoreOptions storeOptions;
+    storeOptions.connections = s.config.dbConnections;
+    auto store = Store::Open(s.config.dbPath, error, storeOptions);
+    // The URL may carry a password: error texts and log lines only ever show it redacted.
+    const std::string shownDb = DatabaseUrl::Redacted(s.config.dbPath);
     if (!store)
-        return {0, "cannot open database " + s.config.dbPath + ": " + error};
+        return {0, "cannot open database " + shownDb + ": " + error};
 
     auto handlers = std::make_unique<RequestHandlers>(s.config, *store);
     GuardedServer::Limits limits;
@@ -82,6 +88,7 @@ Service::StartResult Service::Start() {
     limits.timeouts.body = Seconds(s.config.bodyTimeoutSeconds);
     limits.timeouts.write = std::chrono::seconds(5);
     limits.connectionsPerClient = s.config.maxConnectionsPerClient;
+    limits.uncappedPeers = s.config.trustedProxies;
     limits.keepAliveMaxCount = static_cast<std::size_t>(std::max(1, s.config.keepAliveMaxCount));
     auto server = std::make_unique<GuardedServer>(limits);
     // The library owns and deletes the queue it is handed.
@@ -95,21 +102,35 @@ Service::StartResult Service::Start() {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     server->set_payload_max_length(s.config.maxBodyBytes);
-    // Posts are rate limited before their body is read; file GETs have a bucket of their own.
-    server->set_pre_routing_handler(
-        [&post = s.postLimiter, &file = s.fileLimiter](const httplib::Request& req, httplib::Response& res) {
-            RateLimiter* limiter = nullptr;
-            if (req.method == "POST") {
-                limiter = &post;
-            } else if (req.path.rfind("/files/", 0) == 0) {
-                limiter = &file;
+    // Posts are rate limited before their body is read; file GETs have a bucket of their own. When
+    // other services share the database, the post buckets are kept there, so a client gets the
+    // same allowance however the load balancer spreads its posts. File GETs stay per service: their
+    // limit guards each service's own memory and time.
+    server->set_pre_routing_handler([&s, shared = store.get(), handlers = handlers.get()](
+                                        const httplib::Request& req, httplib::Response& res) {
+        const bool post = req.method == "POST";
+        if (!post && req.path.rfind("/files/", 0) != 0)
+            return httplib::Server::HandlerResponse::Unhandled;
+        RateLimiter& limiter = post ? s.postLimiter : s.fileLimiter;
+        const std::string client = handlers->ClientOf(req);
+        bool allowed = true;
+        if (post && shared->Shared()) {
+            const auto spent =
+                shared->SpendToken("post", ClientKey::Of(client), s.config.ratePerSecond, s.config.rateBurst);
+            if (!spent) {
+                RequestHandlers::Fail(res, 503, "storage error");
+                return httplib::Server::HandlerResponse::Handled;
             }
-            if (limiter == nullptr || limiter->Allow(req.remote_addr))
-                return httplib::Server::HandlerResponse::Unhandled;
-            res.set_header("Retry-After", std::to_string(limiter->RetryAfterSeconds()));
-            RequestHandlers::Fail(res, 429, "too many requests");
-            return httplib::Server::HandlerResponse::Handled;
-        });
+            allowed = *spent;
+        } else {
+            allowed = limiter.Allow(client);
+        }
+        if (allowed)
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.set_header("Retry-After", std::to_string(limiter.RetryAfterSeconds()));
+        RequestHandlers::Fail(res, 429, "too many requests");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server->set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty())
@@ -159,7 +180,7 @@ Service::StartResult Service::Start() {
     s.handlers = std::move(handlers);
     s.server = std::move(server);
     s.port = port;
-    ServiceLog::Info("service listening on {}:{}", s.config.bindAddress, port);
+    ServiceLog::Info("service listening on {}:{} (database {})", s.config.bindAddress, port, shownDb);
     return {port, {}};
 }
 

@@ -1,25 +1,16 @@
 #pragma once
-// Store: the service's SQLite storage (players, their appearances per game, best scores per
-// leaderboard, unlocked achievements). Every write runs in one transaction on the one writer
-// connection; every value is a bound parameter. Reads run on a pool of WAL readers beside the writer.
-// Rankings are kept in memory, loaded from the tables on first use and updated after each commit,
-// so a position costs the same with a thousand players as with a million; the database file must
-// therefore have no other writer while the store is open. Thread-safe. Results are empty on a storage
-// error, which the caller answers as a server error.
+// Store: the service's storage (players, their appearances per game, best scores per leaderboard,
+// unlocked achievements) behind one interface with two backends, chosen by the database setting:
+// a file path opens SQLite (SqliteStore, one service per file), a postgresql:// URL opens PostgreSQL
+// (PostgresStore, any number of services over one database). Thread-safe. Results are empty on a
+// storage error, which the caller answers as a server error.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "service/Database.h"
-#include "service/RankedSet.h"
-#include "service/ReaderPool.h"
 
 namespace service {
 
@@ -52,67 +43,56 @@ struct UnlockedAchievement {
     std::int64_t unlockedAtMs = 0;
 };
 
+struct StoreOptions {
+    int connections = 8;  // PostgreSQL connections per service (SQLite: pooled readers)
+};
+
 class Store {
-    struct Key {};  // only Open() constructs
-
   public:
-    Store(Key, std::unique_ptr<Database> db, const std::string& path);
+    virtual ~Store() = default;
 
-    /// Opens the file in WAL mode and creates the tables when missing; null with an error text.
-    static std::unique_ptr<Store> Open(const std::string& path, std::string& error);
+    /// Opens `database` (a file path, or a postgresql:// or postgres:// URL), bringing its schema
+    /// up to date; null with an error text, also when the schema is newer than this program knows.
+    static std::unique_ptr<Store> Open(const std::string& database, std::string& error,
+                                       const StoreOptions& options = {});
 
     /// Records a leaderboard visit (name, last seen, first appearance in the game), then answers the
     /// ranking by best score on `rankingBoard`, the visit included.
-    std::optional<RankingRows> Visit(std::string_view package, std::string_view playerId,
-                                     std::string_view name, std::string_view rankingBoard, int limit,
-                                     std::int64_t nowMs);
+    virtual std::optional<RankingRows> Visit(std::string_view package, std::string_view playerId,
+                                             std::string_view name, std::string_view rankingBoard, int limit,
+                                             std::int64_t nowMs) = 0;
 
     /// Keeps the higher of the stored best and `score`. A missing `name` leaves the stored name.
-    std::optional<ScoreOutcome> ReportScore(std::string_view package, std::string_view playerId,
-                                            std::optional<std::string_view> name, std::string_view board,
-                                            std::int64_t score, std::int64_t nowMs);
+    virtual std::optional<ScoreOutcome> ReportScore(std::string_view package, std::string_view playerId,
+                                                    std::optional<std::string_view> name,
+                                                    std::string_view board, std::int64_t score,
+                                                    std::int64_t nowMs) = 0;
 
     /// True when newly unlocked, false when it already was.
-    std::optional<bool> UnlockAchievement(std::string_view package, std::string_view playerId,
-                                          std::string_view achievementId, std::int64_t nowMs);
+    virtual std::optional<bool> UnlockAchievement(std::string_view package, std::string_view playerId,
+                                                  std::string_view achievementId, std::int64_t nowMs) = 0;
 
     /// Players with a score on `board`, best first; `playerId`'s own row is added when outside the top.
-    std::optional<std::vector<RankedPlayer>> TopScores(std::string_view package, std::string_view board,
-                                                       int limit, std::string_view playerId);
+    virtual std::optional<std::vector<RankedPlayer>> TopScores(std::string_view package,
+                                                               std::string_view board, int limit,
+                                                               std::string_view playerId) = 0;
 
-    std::optional<std::vector<UnlockedAchievement>> Achievements(std::string_view package,
-                                                                 std::string_view playerId);
+    virtual std::optional<std::vector<UnlockedAchievement>> Achievements(std::string_view package,
+                                                                         std::string_view playerId) = 0;
 
-    std::optional<PlayerRecord> FindPlayer(std::string_view playerId);
+    virtual std::optional<PlayerRecord> FindPlayer(std::string_view playerId) = 0;
 
-  private:
-    // One leaderboard of one game: the scored players by best (ties by first appearance) and, for
-    // the ranking the leaderboard panel shows, the unscored players by first appearance.
-    struct Board {
-        RankedSet scored;
-        std::optional<RankedSet> unscored;
-    };
-    using BoardKey = std::pair<std::string, std::string>;  // package, leaderboard id
+    /// True when other services may share this storage, so per-client limits must be kept in it.
+    virtual bool Shared() const { return false; }
 
-    struct Touch {
-        std::int64_t seq = 0;   // the player's first-appearance order in the game
-        bool appeared = false;  // this call was that first appearance
-    };
-    // Writer-side helpers: the caller holds writeMutex_.
-    std::optional<Touch> TouchPlayer(std::string_view playerId, std::optional<std::string_view> name,
-                                     std::string_view package, std::int64_t nowMs);
-    void NoteAppearance(std::string_view package, std::string_view playerId, std::int64_t seq);
-    bool LoadBoard(std::string_view package, std::string_view board, bool withUnscored);
-
-    bool HasBoard(std::string_view package, std::string_view board, bool withUnscored) const;
-    // The given rows' names, read on a pooled reader; false on a storage error.
-    bool FillNames(std::vector<RankedPlayer>& rows);
-
-    std::mutex writeMutex_;
-    std::unique_ptr<Database> db_;  // the writer
-    ReaderPool readers_;
-    mutable std::shared_mutex boardsMutex_;
-    std::map<BoardKey, Board> boards_;
+    /// Spends one token of `client`'s bucket `bucket` (`burst` tokens, refilled at `perSecond`),
+    /// kept in the storage so every service over it sees the same bucket. True when a token was
+    /// left, nothing on a storage error or when the backend keeps no buckets (not Shared()).
+    virtual std::optional<bool> SpendToken(std::string_view bucket, std::string_view client, double perSecond,
+                                           int burst) {
+        (void)bucket, (void)client, (void)perSecond, (void)burst;
+        return std::nullopt;
+    }
 };
 
 }  // namespace service

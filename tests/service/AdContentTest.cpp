@@ -15,6 +15,8 @@ class AdContentTest : public ServiceFixture {
     }
 };
 
+RINGBLADE_BOTH_BACKENDS(AdContentTest);
+
 void ExpectAdKind(const json& kind, bool withFrequency) {
     EXPECT_EQ(Keys(kind),
               withFrequency ? Sorted({"enable", "flow", "frequency"}) : Sorted({"enable", "flow"}));
@@ -32,7 +34,7 @@ void ExpectAdKind(const json& kind, bool withFrequency) {
     }
 }
 
-TEST_F(AdContentTest, ShippedAdConfigurationHasExactlyThePolymerMembers) {
+TEST_P(AdContentTest, ShippedAdConfigurationHasExactlyThePolymerMembers) {
     Start();
     auto res = AdConfig("appPackage=com.ringblade.game&versionCode=1");
     ASSERT_TRUE(res);
@@ -53,7 +55,7 @@ TEST_F(AdContentTest, ShippedAdConfigurationHasExactlyThePolymerMembers) {
     EXPECT_GE(cfg["interConfig"]["flow"].size(), 2u);
 }
 
-TEST_F(AdContentTest, MostSpecificConfigurationWinsAndGapsAreFilled) {
+TEST_P(AdContentTest, MostSpecificConfigurationWinsAndGapsAreFilled) {
     const auto root = temp_.Path() / "content" / "adconfig";
     WriteFile(root / "default.json", R"({"versionDesc":"global"})");
     WriteFile(root / "com.a" / "default.json", R"({"versionDesc":"package"})");
@@ -83,7 +85,7 @@ TEST_F(AdContentTest, MostSpecificConfigurationWinsAndGapsAreFilled) {
     EXPECT_EQ(json::parse(AdConfig(cases[0].query)->body)["interConfig"]["flow"][0]["weight"], 2);
 }
 
-TEST_F(AdContentTest, BadRequestsMissingAndBrokenConfigurations) {
+TEST_P(AdContentTest, BadRequestsMissingAndBrokenConfigurations) {
     const auto root = temp_.Path() / "content" / "adconfig";
     WriteFile(root / "com.broken" / "default.json", R"({"enable":"yes"})");
     WriteFile(root / "com.garbled" / "default.json", "{not json");
@@ -112,7 +114,7 @@ TEST_F(AdContentTest, BadRequestsMissingAndBrokenConfigurations) {
     }
 }
 
-TEST_F(AdContentTest, GameListHasTheGameMembersAndAbsoluteFileAddresses) {
+TEST_P(AdContentTest, GameListHasTheGameMembersAndAbsoluteFileAddresses) {
     Start();
     auto res = GameList("com.ringblade.game");
     ASSERT_TRUE(res);
@@ -138,7 +140,7 @@ TEST_F(AdContentTest, GameListHasTheGameMembersAndAbsoluteFileAddresses) {
     }
 }
 
-TEST_F(AdContentTest, GameListAnswersEmptyBracketsAndNeverPromotesTheAskingGame) {
+TEST_P(AdContentTest, GameListAnswersEmptyBracketsAndNeverPromotesTheAskingGame) {
     Start();
     auto none = GameList("com.ringblade.nopromo");
     ASSERT_TRUE(none);
@@ -157,14 +159,14 @@ TEST_F(AdContentTest, GameListAnswersEmptyBracketsAndNeverPromotesTheAskingGame)
     EXPECT_EQ(missing->status, 400);
 }
 
-TEST_F(AdContentTest, PublicAddressReplacesTheHostInFileLinks) {
+TEST_P(AdContentTest, PublicAddressReplacesTheHostInFileLinks) {
     config_.publicBaseUrl = "https://ads.example.test/";
     Start();
     const json games = json::parse(GameList("com.ringblade.game")->body);
     EXPECT_EQ(games[0]["iconURL"], "https://ads.example.test/files/icons/pebble-drift.png");
 }
 
-TEST_F(AdContentTest, FileLinksNeverTakeTheAddressFromTheHostHeader) {
+TEST_P(AdContentTest, FileLinksNeverTakeTheAddressFromTheHostHeader) {
     Start();
     const std::string own = "http://127.0.0.1:" + std::to_string(service_->Port()) + "/files/";
     auto res = Client().Post("/API/adAppList", {{"Host", "evil.example:666"}},
@@ -189,7 +191,7 @@ TEST_F(AdContentTest, FileLinksNeverTakeTheAddressFromTheHostHeader) {
               "http://127.0.0.1:" + std::to_string(service_->Port()) + "/files/icons/pebble-drift.png");
 }
 
-TEST_F(AdContentTest, NoGameListFileMeansNoPromotion) {
+TEST_P(AdContentTest, NoGameListFileMeansNoPromotion) {
     config_.contentDir = temp_.Path().string();
     Start();
     auto res = GameList("com.ringblade.game");

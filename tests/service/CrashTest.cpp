@@ -1,5 +1,5 @@
 // The standalone service killed with SIGKILL while several clients write: after every kill the
-// database passes its integrity check and holds every write the service acknowledged.
+// database holds every write the service acknowledged (and a SQLite file passes its integrity check).
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "service/PgConnection.h"
 #include "tests/service/ServiceFixture.h"
 
 namespace service::test {
@@ -126,7 +127,7 @@ void Write(int port, int writer, int round, std::atomic<bool>& stop, Acknowledge
     }
 }
 
-std::int64_t QueryInt(sqlite3* db, const std::string& sql, const std::vector<std::string>& args) {
+std::int64_t QuerySqlite(sqlite3* db, const std::string& sql, const std::vector<std::string>& args) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         return -2;
@@ -137,9 +138,57 @@ std::int64_t QueryInt(sqlite3* db, const std::string& sql, const std::vector<std
     return value;
 }
 
-TEST(ServiceCrash, EveryAcknowledgedWriteSurvivesSigkillUnderConcurrentWriters) {
+// Reads the database the killed service left, on either backend. $1, $2, … number the parameters
+// in both dialects.
+class Inspector {
+  public:
+    explicit Inspector(const TestDatabase& database) {
+        if (database.Kind() == Backend::Sqlite) {
+            if (sqlite3_open(database.Url().c_str(), &sqlite_) != SQLITE_OK)
+                error_ = "cannot open the file";
+        } else {
+            pg_ = PgConnection::Open(database.Url(), error_);
+        }
+    }
+    ~Inspector() { sqlite3_close(sqlite_); }
+    Inspector(const Inspector&) = delete;
+    Inspector& operator=(const Inspector&) = delete;
+
+    const std::string& Error() const { return error_; }
+    std::string Integrity() {
+        if (sqlite_ == nullptr)
+            return "ok";  // the server keeps its own files whole; only the service was killed
+        sqlite3_stmt* integrity = nullptr;
+        std::string result = "no answer";
+        if (sqlite3_prepare_v2(sqlite_, "PRAGMA integrity_check", -1, &integrity, nullptr) == SQLITE_OK &&
+            sqlite3_step(integrity) == SQLITE_ROW) {
+            result = reinterpret_cast<const char*>(sqlite3_column_text(integrity, 0));
+        }
+        sqlite3_finalize(integrity);
+        return result;
+    }
+    std::int64_t QueryInt(const std::string& sql, const std::vector<std::string>& args) {
+        if (sqlite_ != nullptr)
+            return QuerySqlite(sqlite_, sql, args);
+        std::vector<PgParam> params(args.begin(), args.end());
+        const PgResult result = pg_->Run(sql.c_str(), params);
+        return result.Ok() && result.Rows() == 1 ? result.Int(0, 0) : -1;
+    }
+
+  private:
+    sqlite3* sqlite_ = nullptr;
+    std::unique_ptr<PgConnection> pg_;
+    std::string error_;
+};
+
+class ServiceCrash : public ::testing::TestWithParam<Backend> {};
+RINGBLADE_BOTH_BACKENDS(ServiceCrash);
+
+TEST_P(ServiceCrash, EveryAcknowledgedWriteSurvivesSigkillUnderConcurrentWriters) {
     TempFolder temp;
-    const std::string db = (temp.Path() / "service.db").string();
+    TestDatabase database(GetParam(), temp.Path());
+    RINGBLADE_REQUIRE_DATABASE(database);
+    const std::string& db = database.Url();
     const std::string settings = (temp.Path() / "settings.json").string();
     WriteFile(settings, R"({"rateBurst": 0, "maxConnectionsPerClient": 0})");
     constexpr int kRounds = 30;
@@ -173,40 +222,34 @@ TEST(ServiceCrash, EveryAcknowledgedWriteSurvivesSigkillUnderConcurrentWriters) 
                                     thisRound[w].achievements.end());
         }
 
-        sqlite3* check = nullptr;
-        ASSERT_EQ(sqlite3_open(db.c_str(), &check), SQLITE_OK);
-        sqlite3_stmt* integrity = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(check, "PRAGMA integrity_check", -1, &integrity, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(integrity), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(integrity, 0)), "ok");
-        sqlite3_finalize(integrity);
+        Inspector check(database);
+        ASSERT_EQ(check.Error(), "");
+        EXPECT_EQ(check.Integrity(), "ok");
         for (int w = 0; w < kWriters; ++w) {
             const std::string player = "writer" + std::to_string(w);
-            EXPECT_GE(QueryInt(check,
-                               "SELECT best FROM scores WHERE package = ?1 AND leaderboard_id = ?2 AND "
-                               "player_id = ?3",
-                               {kPackage, kFfa, player}),
+            EXPECT_GE(check.QueryInt("SELECT best FROM scores WHERE package = $1 AND leaderboard_id = $2 AND "
+                                     "player_id = $3",
+                                     {kPackage, kFfa, player}),
                       acked[w].bestScore);
             for (const auto& visitor : acked[w].visitors) {
                 EXPECT_EQ(
-                    QueryInt(check, "SELECT COUNT(*) FROM app_players WHERE package = ?1 AND player_id = ?2",
-                             {kPackage, visitor}),
+                    check.QueryInt("SELECT COUNT(*) FROM app_players WHERE package = $1 AND player_id = $2",
+                                   {kPackage, visitor}),
                     1)
                     << visitor;
             }
             for (const auto& achievement : acked[w].achievements) {
-                EXPECT_EQ(QueryInt(check,
-                                   "SELECT COUNT(*) FROM achievements WHERE package = ?1 AND player_id = ?2 "
-                                   "AND achievement_id = ?3",
+                EXPECT_EQ(
+                    check.QueryInt("SELECT COUNT(*) FROM achievements WHERE package = $1 AND player_id = $2 "
+                                   "AND achievement_id = $3",
                                    {kPackage, player, achievement}),
-                          1)
+                    1)
                     << achievement;
             }
             writesChecked +=
                 static_cast<int>(thisRound[w].visitors.size() + thisRound[w].achievements.size()) +
                 (thisRound[w].bestScore >= 0 ? 1 : 0);
         }
-        sqlite3_close(check);
     }
     EXPECT_GT(writesChecked, kRounds * kWriters);  // the kills landed among real traffic
 }

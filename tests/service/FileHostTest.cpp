@@ -10,6 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileHostTest : public ServiceFixture {};
+RINGBLADE_BOTH_BACKENDS(FileHostTest);
 
 struct GifShape {
     int width = 0, height = 0, frames = 0;
@@ -59,7 +60,7 @@ GifShape ReadGifShape(const std::string& bytes) {
     return shape;
 }
 
-TEST_F(FileHostTest, ServesThePropertiesTextWithAnyCacheBreakingQuery) {
+TEST_P(FileHostTest, ServesThePropertiesTextWithAnyCacheBreakingQuery) {
     Start();
     auto res = Client().Get("/files/carvonixadproperties.txt?t4815162342");
     ASSERT_TRUE(res);
@@ -69,7 +70,7 @@ TEST_F(FileHostTest, ServesThePropertiesTextWithAnyCacheBreakingQuery) {
     EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8");
 }
 
-TEST_F(FileHostTest, GeneratedBannersAreAnimatedGifsAndIconsArePngs) {
+TEST_P(FileHostTest, GeneratedBannersAreAnimatedGifsAndIconsArePngs) {
     Start();
     for (const char* name : {"pebble-drift", "lantern-keep", "comet-garden"}) {
         SCOPED_TRACE(name);
@@ -91,7 +92,7 @@ TEST_F(FileHostTest, GeneratedBannersAreAnimatedGifsAndIconsArePngs) {
     }
 }
 
-TEST_F(FileHostTest, RefusesEveryPathOutOfTheFolderAndListsNoFolder) {
+TEST_P(FileHostTest, RefusesEveryPathOutOfTheFolderAndListsNoFolder) {
     const fs::path served = temp_.Path() / "served";
     WriteFile(served / "inside.txt", "inside");
     WriteFile(served / "sub" / "deeper.txt", "deeper");
@@ -136,7 +137,7 @@ TEST_F(FileHostTest, RefusesEveryPathOutOfTheFolderAndListsNoFolder) {
     }
 }
 
-TEST_F(FileHostTest, AnswersOneRangeAtMostAndTheWholeFileForSeveral) {
+TEST_P(FileHostTest, AnswersOneRangeAtMostAndTheWholeFileForSeveral) {
     const fs::path served = temp_.Path() / "served";
     std::string bytes;
     for (int i = 0; i < 8192; ++i)
@@ -172,7 +173,7 @@ TEST_F(FileHostTest, AnswersOneRangeAtMostAndTheWholeFileForSeveral) {
     }
 }
 
-TEST_F(FileHostTest, FileRequestsAreRateLimitedPerClient) {
+TEST_P(FileHostTest, FileRequestsAreRateLimitedPerClient) {
     config_.fileRatePerSecond = 0.1;
     config_.fileRateBurst = 3;
     Start();

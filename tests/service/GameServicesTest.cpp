@@ -18,7 +18,9 @@ class GameServicesTest : public ServiceFixture {
     }
 };
 
-TEST_F(GameServicesTest, ScoreReportsKeepTheBestAndSayWhetherItImproved) {
+RINGBLADE_BOTH_BACKENDS(GameServicesTest);
+
+TEST_P(GameServicesTest, ScoreReportsKeepTheBestAndSayWhetherItImproved) {
     Start();
     const httplib::Params base{
         {"appPackage", "com.ringblade.game"}, {"playerId", "p1"}, {"leaderboardId", kFfa}};
@@ -39,7 +41,7 @@ TEST_F(GameServicesTest, ScoreReportsKeepTheBestAndSayWhetherItImproved) {
     }
 }
 
-TEST_F(GameServicesTest, ScoreReportsAreChecked) {
+TEST_P(GameServicesTest, ScoreReportsAreChecked) {
     Start();
     const char* bad[] = {"-1", "12.5", "1e3", "", "9007199254740992", "ten"};
     for (const char* score : bad) {
@@ -59,7 +61,7 @@ TEST_F(GameServicesTest, ScoreReportsAreChecked) {
     EXPECT_TRUE(json::parse(board->body)["entries"].empty());
 }
 
-TEST_F(GameServicesTest, ScoreBoardListsScoredPlayersAndTheAskingPlayer) {
+TEST_P(GameServicesTest, ScoreBoardListsScoredPlayersAndTheAskingPlayer) {
     Start();
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(ReportScore("s" + std::to_string(i), 100 * (i + 1)), 200);
@@ -77,7 +79,7 @@ TEST_F(GameServicesTest, ScoreBoardListsScoredPlayersAndTheAskingPlayer) {
     EXPECT_EQ(answer["player"]["score"], 100);
 }
 
-TEST_F(GameServicesTest, AchievementsUnlockOnce) {
+TEST_P(GameServicesTest, AchievementsUnlockOnce) {
     Start();
     const httplib::Params form{{"appPackage", "com.ringblade.game"},
                                {"playerId", "hero"},
@@ -96,7 +98,7 @@ TEST_F(GameServicesTest, AchievementsUnlockOnce) {
     EXPECT_TRUE(list["achievements"][0]["unlockedAt"].is_number_integer());
 }
 
-TEST_F(GameServicesTest, ScoreReportsNameAPlayerWithoutRenamingOnesWhoSaidNothing) {
+TEST_P(GameServicesTest, ScoreReportsNameAPlayerWithoutRenamingOnesWhoSaidNothing) {
     Start();
     ASSERT_TRUE(Leaderboard("named", "Chosen Name").is_object());
     ASSERT_EQ(ReportScore("named", 10), 200);  // no name field: the chosen name stays

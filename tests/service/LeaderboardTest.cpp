@@ -12,8 +12,9 @@ namespace {
 using nlohmann::json;
 
 class LeaderboardTest : public ServiceFixture {};
+RINGBLADE_BOTH_BACKENDS(LeaderboardTest);
 
-TEST_F(LeaderboardTest, AnswerHasExactlyTheRankingMembers) {
+TEST_P(LeaderboardTest, AnswerHasExactlyTheRankingMembers) {
     Start();
     const json answer = Leaderboard("5f0c9e7a-1111-4c2b-9a51-000000000001", "Player 5f0c");
     ASSERT_TRUE(answer.is_object());
@@ -32,7 +33,7 @@ TEST_F(LeaderboardTest, AnswerHasExactlyTheRankingMembers) {
     EXPECT_EQ(row["rank"], 1);
 }
 
-TEST_F(LeaderboardTest, RanksByBestFfaScoreThenUnscoredByFirstAppearance) {
+TEST_P(LeaderboardTest, RanksByBestFfaScoreThenUnscoredByFirstAppearance) {
     Start();
     // Appearance order: a, b, c, d, e. Scores: c 900 (after a lower 300), a 2400, e 900; b, d none.
     for (const char* id : {"a", "b", "c", "d", "e"})
@@ -63,7 +64,7 @@ TEST_F(LeaderboardTest, RanksByBestFfaScoreThenUnscoredByFirstAppearance) {
     EXPECT_EQ(answer["userCurRank"], 5);
 }
 
-TEST_F(LeaderboardTest, PosterOutsideTheListStillLearnsItsPosition) {
+TEST_P(LeaderboardTest, PosterOutsideTheListStillLearnsItsPosition) {
     config_.leaderboardLength = 3;
     Start();
     for (int i = 0; i < 6; ++i)
@@ -75,7 +76,7 @@ TEST_F(LeaderboardTest, PosterOutsideTheListStillLearnsItsPosition) {
         EXPECT_NE(row["userId"], "p5");
 }
 
-TEST_F(LeaderboardTest, NameChangesAreKeptAndPlayersAreSeparatedByPackage) {
+TEST_P(LeaderboardTest, NameChangesAreKeptAndPlayersAreSeparatedByPackage) {
     Start();
     ASSERT_TRUE(Leaderboard("x", "First Name").is_object());
     const json renamed = Leaderboard("x", "Second Name");
@@ -85,7 +86,7 @@ TEST_F(LeaderboardTest, NameChangesAreKeptAndPlayersAreSeparatedByPackage) {
     EXPECT_EQ(other["list"][0]["userId"], "y");
 }
 
-TEST_F(LeaderboardTest, RankingSurvivesARestartOnTheSameDatabase) {
+TEST_P(LeaderboardTest, RankingSurvivesARestartOnTheSameDatabase) {
     Start();
     ASSERT_TRUE(Leaderboard("early", "Early").is_object());
     ASSERT_TRUE(Leaderboard("late", "Late").is_object());
@@ -99,7 +100,7 @@ TEST_F(LeaderboardTest, RankingSurvivesARestartOnTheSameDatabase) {
     EXPECT_EQ(answer["userCurRank"], 2);
 }
 
-TEST_F(LeaderboardTest, ConcurrentPostsLoseNothing) {
+TEST_P(LeaderboardTest, ConcurrentPostsLoseNothing) {
     config_.leaderboardLength = 1000;
     Start();
     constexpr int kThreads = 8;
@@ -140,7 +141,7 @@ TEST_F(LeaderboardTest, ConcurrentPostsLoseNothing) {
     EXPECT_EQ(json::parse(board->body)["player"]["score"], kThreads * kPerThread - 1);
 }
 
-TEST_F(LeaderboardTest, RefusedPostsAnswer4xxAndChangeNothing) {
+TEST_P(LeaderboardTest, RefusedPostsAnswer4xxAndChangeNothing) {
     Start();
     ASSERT_TRUE(Leaderboard("keeper", "Keeper").is_object());
     const std::string longName(33, 'n');
@@ -191,7 +192,7 @@ TEST_F(LeaderboardTest, RefusedPostsAnswer4xxAndChangeNothing) {
     ASSERT_EQ(answer["list"].size(), 1u);  // nothing else was stored
 }
 
-TEST_F(LeaderboardTest, FormTypeIsMatchedWithoutRegardToCaseAndMayCarryParameters) {
+TEST_P(LeaderboardTest, FormTypeIsMatchedWithoutRegardToCaseAndMayCarryParameters) {
     Start();
     for (const char* type :
          {"Application/X-WWW-Form-Urlencoded", "application/x-www-form-urlencoded; charset=UTF-8"}) {
@@ -201,7 +202,7 @@ TEST_F(LeaderboardTest, FormTypeIsMatchedWithoutRegardToCaseAndMayCarryParameter
     }
 }
 
-TEST_F(LeaderboardTest, NamesFullOfMetacharactersAreStoredVerbatim) {
+TEST_P(LeaderboardTest, NamesFullOfMetacharactersAreStoredVerbatim) {
     Start();
     ASSERT_TRUE(Leaderboard("bystander", "Bystander").is_object());
     ASSERT_EQ(ReportScore("bystander", 5000), 200);

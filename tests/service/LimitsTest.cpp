@@ -1,5 +1,6 @@
 // Request limits: body size (announced and chunked), the per-address post rate, and the limiter.
 
+#include "service/ClientAddress.h"
 #include "service/ClientKey.h"
 #include "service/RateLimiter.h"
 #include "tests/service/ServiceFixture.h"
@@ -21,7 +22,9 @@ class LimitsTest : public ServiceFixture {
     }
 };
 
-TEST_F(LimitsTest, BodyOverTheLimitIsRefusedWhetherAnnouncedOrChunked) {
+RINGBLADE_BOTH_BACKENDS(LimitsTest);
+
+TEST_P(LimitsTest, BodyOverTheLimitIsRefusedWhetherAnnouncedOrChunked) {
     config_.maxBodyBytes = 4096;
     Start();
     auto plain = Client().Post("/API/app/leaderboard", PaddedForm(8192), "application/x-www-form-urlencoded");
@@ -77,7 +80,7 @@ TEST_F(LimitsTest, BodyOverTheLimitIsRefusedWhetherAnnouncedOrChunked) {
     EXPECT_EQ(CountPlayers(), 2);  // "ok" and "counter", never "big"
 }
 
-TEST_F(LimitsTest, PostsBeyondTheBurstAnswer429UntilTokensReturn) {
+TEST_P(LimitsTest, PostsBeyondTheBurstAnswer429UntilTokensReturn) {
     config_.ratePerSecond = 1.0;
     config_.rateBurst = 5;
     Start();
@@ -101,6 +104,67 @@ TEST_F(LimitsTest, PostsBeyondTheBurstAnswer429UntilTokensReturn) {
     auto read = Client().Get("/json");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->status, 200);
+}
+
+TEST_P(LimitsTest, ForwardedAddressesAreBelievedOnlyFromTrustedProxies) {
+    config_.ratePerSecond = 0.01;
+    config_.rateBurst = 2;
+    const auto post = [&](const std::string& forwardedFor) {
+        auto res = Client().Post("/API/app/leaderboard", {{"X-Forwarded-For", forwardedFor}},
+                                 "UserId=u&Level=0&Name=N&AppPackage=com.ringblade.game",
+                                 "application/x-www-form-urlencoded");
+        return res ? res->status : -1;
+    };
+    const auto geolocated = [&](const std::string& forwardedFor) {
+        auto res = Client().Get("/json", {{"X-Forwarded-For", forwardedFor}});
+        return res ? json::parse(res->body)["query"].get<std::string>() : std::string();
+    };
+    // From an untrusted peer the header is the client's own say: one bucket whatever it claims.
+    Start();
+    EXPECT_EQ(post("192.0.2.1"), 200);
+    EXPECT_EQ(post("192.0.2.2"), 200);
+    EXPECT_EQ(post("192.0.2.3"), 429);
+    EXPECT_EQ(geolocated("192.0.2.1"), "127.0.0.1");
+
+    // Behind a trusted balancer each forwarded client has its own bucket.
+    Stop();
+    config_.trustedProxies = {"127.0.0.1"};
+    database_ = std::make_unique<TestDatabase>(GetParam(), temp_.Path(), "second.db");
+    config_.dbPath = database_->Url();
+    Start();
+    for (const char* client : {"192.0.2.1", "192.0.2.2"}) {
+        SCOPED_TRACE(client);
+        EXPECT_EQ(post(client), 200);
+        EXPECT_EQ(post(client), 200);
+        EXPECT_EQ(post(client), 429);
+    }
+    EXPECT_EQ(geolocated("10.9.8.7, 192.0.2.44"), "192.0.2.44");
+}
+
+TEST(ClientAddress, TheNearestAddressNoTrustedProxyWrote) {
+    const ClientAddress addresses({"10.0.0.1", "10.0.0.2", "::ffff:10.0.0.3"});
+    struct Case {
+        const char* peer;
+        const char* forwardedFor;
+        const char* client;
+    };
+    const Case cases[] = {
+        {"192.0.2.9", "203.0.113.5", "192.0.2.9"},                 // untrusted peer: header ignored
+        {"10.0.0.1", "", "10.0.0.1"},                              // trusted, nothing forwarded
+        {"10.0.0.1", "203.0.113.5", "203.0.113.5"},                // one balancer
+        {"10.0.0.1", "198.51.100.1, 203.0.113.5", "203.0.113.5"},  // the client's own claim is left of it
+        {"10.0.0.1", "203.0.113.5, 10.0.0.2", "203.0.113.5"},      // two trusted hops
+        {"::ffff:10.0.0.1", "203.0.113.5", "203.0.113.5"},         // a mapped spelling of a trusted one
+        {"10.0.0.1", "2001:db8::7", "2001:db8::7"},                // IPv6 clients
+        {"10.0.0.1", "10.0.0.3", "10.0.0.3"},                      // only proxies: the furthest
+        {"10.0.0.1", "203.0.113.5, garbage", "10.0.0.1"},          // not an address: nothing believed
+        {"10.0.0.1", "203.0.113.5,,", "10.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.peer) + " / " + c.forwardedFor);
+        EXPECT_EQ(addresses.Of(c.peer, c.forwardedFor), c.client);
+    }
+    EXPECT_FALSE(ClientAddress({}).Trusted("127.0.0.1"));
 }
 
 TEST(RateLimiter, TokenBucketPerAddress) {

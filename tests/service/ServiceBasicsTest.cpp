@@ -11,8 +11,9 @@ namespace {
 using nlohmann::json;
 
 class ServiceBasicsTest : public ServiceFixture {};
+RINGBLADE_BOTH_BACKENDS(ServiceBasicsTest);
 
-TEST_F(ServiceBasicsTest, GeolocationAnswerCarriesTheConfiguredCountry) {
+TEST_P(ServiceBasicsTest, GeolocationAnswerCarriesTheConfiguredCountry) {
     config_.country = "DE";
     config_.city = "Berlin";
     Start();
@@ -30,7 +31,7 @@ TEST_F(ServiceBasicsTest, GeolocationAnswerCarriesTheConfiguredCountry) {
     EXPECT_EQ(info["query"], "127.0.0.1");
 }
 
-TEST_F(ServiceBasicsTest, ProbePageAnswersNonEmptyAndUnknownPathsAnswer404) {
+TEST_P(ServiceBasicsTest, ProbePageAnswersNonEmptyAndUnknownPathsAnswer404) {
     Start();
     auto page = Client().Get("/");
     ASSERT_TRUE(page);
@@ -44,7 +45,7 @@ TEST_F(ServiceBasicsTest, ProbePageAnswersNonEmptyAndUnknownPathsAnswer404) {
     EXPECT_EQ(wrongMethod->status, 404);
 }
 
-TEST_F(ServiceBasicsTest, StartFailsClearlyAndStopIsSafeTwice) {
+TEST_P(ServiceBasicsTest, StartFailsClearlyAndStopIsSafeTwice) {
     Start();
     Config clash = config_;
     clash.port = service_->Port();

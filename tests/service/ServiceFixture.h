@@ -1,6 +1,7 @@
 #pragma once
-// A running service on an ephemeral loopback port over a temporary folder (database, content,
-// files), with a client and small helpers for the form posts the game sends.
+// A running service on an ephemeral loopback port over a temporary folder (content, files) and a
+// database of each backend (a parameter of the test), with a client and small helpers for the form
+// posts the game sends. RINGBLADE_BOTH_BACKENDS(Suite) runs a suite's TEST_Ps on both.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "service/Service.h"
+#include "tests/service/TestDatabase.h"
 
 namespace service::test {
 
@@ -43,15 +45,18 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ServiceFixture : public ::testing::Test {
+class ServiceFixture : public ::testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
-        config_.dbPath = (temp_.Path() / "service.db").string();
+        database_ = std::make_unique<TestDatabase>(GetParam(), temp_.Path());
+        RINGBLADE_REQUIRE_DATABASE(*database_);
+        config_.dbPath = database_->Url();
         config_.contentDir = RINGBLADE_SERVICE_CONTENT_DIR;
         config_.filesDir = RINGBLADE_SERVICE_FILES_DIR;
         config_.rateBurst = 0;  // most tests post freely; the limiter has its own tests
     }
     void TearDown() override { Stop(); }
+    bool OnPostgres() const { return GetParam() == Backend::Postgres; }
 
     void Start() {
         service_ = std::make_unique<Service>(config_);
@@ -100,6 +105,7 @@ class ServiceFixture : public ::testing::Test {
     static constexpr const char* kFfa = "leaderboard_ffa_game_mode_high_score";
 
     TempFolder temp_;
+    std::unique_ptr<TestDatabase> database_;
     Config config_;
     std::unique_ptr<Service> service_;
     std::unique_ptr<httplib::Client> client_;
@@ -120,3 +126,6 @@ inline std::vector<std::string> Sorted(std::vector<std::string> keys) {
 }
 
 }  // namespace service::test
+
+#define RINGBLADE_BOTH_BACKENDS(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::service::test::BothBackends(), ::service::test::BackendName)

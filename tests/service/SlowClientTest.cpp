@@ -14,8 +14,9 @@ namespace {
 using namespace std::chrono_literals;
 
 class SlowClientTest : public ServiceFixture {};
+RINGBLADE_BOTH_BACKENDS(SlowClientTest);
 
-TEST_F(SlowClientTest, HeadersTrickledPastTheDeadlineAreAnswered408AndDropped) {
+TEST_P(SlowClientTest, HeadersTrickledPastTheDeadlineAreAnswered408AndDropped) {
     config_.headerTimeoutSeconds = 1.0;
     Start();
     RawConnection slow(service_->Port());
@@ -38,7 +39,7 @@ TEST_F(SlowClientTest, HeadersTrickledPastTheDeadlineAreAnswered408AndDropped) {
     EXPECT_EQ(prompt.ReadUntilClosed(5s).rfind("HTTP/1.1 200", 0), 0u);
 }
 
-TEST_F(SlowClientTest, ManySlowConnectionsFromOneAddressLeaveWorkersForOthers) {
+TEST_P(SlowClientTest, ManySlowConnectionsFromOneAddressLeaveWorkersForOthers) {
     config_.workerThreads = 4;
     config_.maxConnectionsPerClient = 2;
     config_.headerTimeoutSeconds = 60;  // only the cap protects the workers here
@@ -66,7 +67,7 @@ TEST_F(SlowClientTest, ManySlowConnectionsFromOneAddressLeaveWorkersForOthers) {
     EXPECT_NE(answer.find("127.0.0.3"), std::string::npos);
 }
 
-TEST_F(SlowClientTest, StopReturnsWithinASecondWhateverTheClientsAreDoing) {
+TEST_P(SlowClientTest, StopReturnsWithinASecondWhateverTheClientsAreDoing) {
     Start();
     const int port = service_->Port();
     RawConnection silent(port);

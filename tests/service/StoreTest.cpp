@@ -1,5 +1,5 @@
-// The store's rankings, kept in memory, against a plain sort of what was written; and reads that do
-// not wait for a writer.
+// The store's rankings (kept in memory on SQLite, counted on indexes on PostgreSQL) against a plain
+// sort of what was written; and reads that do not wait for a writer.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -69,12 +69,27 @@ std::size_t PositionOf(const std::vector<std::string>& ranking, const std::strin
     return static_cast<std::size_t>(std::find(ranking.begin(), ranking.end(), id) - ranking.begin()) + 1;
 }
 
-TEST(Store, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
-    TempFolder temp;
-    const std::string path = (temp.Path() / "service.db").string();
+class StoreTest : public ::testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        database_ = std::make_unique<TestDatabase>(GetParam(), temp_.Path());
+        RINGBLADE_REQUIRE_DATABASE(*database_);
+    }
+    TempFolder temp_;
+    std::unique_ptr<TestDatabase> database_;
+};
+RINGBLADE_BOTH_BACKENDS(StoreTest);
+
+TEST_P(StoreTest, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
+    const std::string path = database_->Url();
     std::string error;
     auto store = Store::Open(path, error);
     ASSERT_TRUE(store) << error;
+    // PostgreSQL counts keys under their byte prefixes: first appearances from just below 2^16 on
+    // cross a boundary of two prefix levels during the run.
+    if (GetParam() == Backend::Postgres) {
+        ASSERT_TRUE(database_->Exec("ALTER TABLE app_players ALTER COLUMN seq RESTART WITH 65300"));
+    }
     Model model;
     std::set<std::string> named;  // players seen only through achievements have no name yet
     std::mt19937 random(20261223);
@@ -121,9 +136,11 @@ TEST(Store, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
                 break;
             }
             case 1:
-            case 2: {  // scores with many ties, mostly on the ranking board
+            case 2: {  // scores, mostly on the ranking board
                 const std::string board = pick(3) == 0 ? kOther : kFfa;
-                const std::int64_t score = pick(12);
+                // Mostly small scores, many tied; some spread over every byte of a score's range.
+                const std::int64_t score =
+                    pick(4) == 0 ? static_cast<std::int64_t>(pick(12)) << (8 * pick(7)) : pick(12);
                 ASSERT_TRUE(store->ReportScore(package, id, "name " + id, board, score, step));
                 model.Score(package, board, id, score);
                 named.insert(id);
@@ -149,10 +166,9 @@ TEST(Store, RankingsMatchAPlainSortThroughRandomWritesAndAReopen) {
     }
 }
 
-TEST(Store, ReadsAnswerWhileAWriteWaitsForTheDatabase) {
+TEST_P(StoreTest, ReadsAnswerWhileAWriteWaitsForTheDatabase) {
     ServiceLog::SetSink([](LogLevel, std::string_view) {});
-    TempFolder temp;
-    const std::string path = (temp.Path() / "service.db").string();
+    const std::string path = database_->Url();
     std::string error;
     auto store = Store::Open(path, error);
     ASSERT_TRUE(store) << error;
@@ -162,8 +178,13 @@ TEST(Store, ReadsAnswerWhileAWriteWaitsForTheDatabase) {
 
     // Another program holds the write lock; the store's next write waits for it.
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    if (GetParam() == Backend::Sqlite) {
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+        // EXCLUSIVE lets readers through and holds every writer of the table.
+        ASSERT_TRUE(database_->Exec("BEGIN; LOCK TABLE scores IN EXCLUSIVE MODE"));
+    }
     auto write = std::async(std::launch::async,
                             [&] { return store->ReportScore("com.a", "late", "L", kFfa, 99, 99); });
     std::this_thread::sleep_for(200ms);
@@ -177,8 +198,12 @@ TEST(Store, ReadsAnswerWhileAWriteWaitsForTheDatabase) {
     EXPECT_TRUE(achievements);
     EXPECT_TRUE(player);
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    if (other != nullptr) {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    } else {
+        ASSERT_TRUE(database_->Exec("ROLLBACK"));
+    }
     const auto written = write.get();
     ASSERT_TRUE(written);
     EXPECT_EQ(store->TopScores("com.a", kFfa, 1, "")->front().playerId, "late");
