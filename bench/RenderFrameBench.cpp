@@ -23,7 +23,7 @@ double Millis(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double Percentile(std::vector<double> samples, double p) {
+double FramePercentile(std::vector<double> samples, double p) {
     if (samples.empty())
         return 0.0;
     std::sort(samples.begin(), samples.end());
@@ -71,9 +71,9 @@ void BM_WindowedFrame(benchmark::State& state) {
         }
     }
     SDL_DestroyWindow(window);
-    const double median = Percentile(frames, 0.5);
-    const double p99 = Percentile(frames, 0.99);
-    const double emptyMedian = Percentile(empty, 0.5);
+    const double median = FramePercentile(frames, 0.5);
+    const double p99 = FramePercentile(frames, 0.99);
+    const double emptyMedian = FramePercentile(empty, 0.5);
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
     state.counters["p99_over_median"] = median > 0 ? p99 / median : 0.0;
