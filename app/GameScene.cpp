@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +40,7 @@ namespace app {
 namespace {
 
 constexpr float kFloorTile = 8.0f;
+constexpr const char* kStickSideKey = "OptPos_Left";
 
 GameSettings LoadSettings() {
     GameSettings settings;
@@ -118,7 +120,7 @@ void BuildWallArea(engine::Scene& scene, engine::GameObject& parent, glm::vec4 a
 }
 
 // The on-screen stick over the lower left of the screen, shown while a match runs.
-engine::GameObject& BuildControls(engine::Scene& scene) {
+engine::RectTransform& BuildControls(engine::Scene& scene) {
     engine::Canvas& canvas = engine::Canvas::Create(scene, "Controls", 10);
     engine::RectTransform& area = engine::RectTransform::Create(scene, "JoystickArea", &canvas.gameObject());
     area.anchorMin = {0.0f, 0.0f};
@@ -135,7 +137,7 @@ engine::GameObject& BuildControls(engine::Scene& scene) {
     stick.bgImg = &base;
     stick.jsImg = &knob;
     canvas.gameObject().SetActive(false);
-    return canvas.gameObject();
+    return area;
 }
 
 }  // namespace
@@ -184,11 +186,22 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
         return CharacterTemplates::BuildCharacter(s, character);
     };
     // The on-screen stick shows while a match runs.
-    engine::GameObject& controls = BuildControls(scene);
+    engine::RectTransform& stickArea = BuildControls(scene);
+    engine::GameObject& controls = *stickArea.gameObject().parent();
     const engine::WeakRef<engine::GameObject> stick = &controls;
-    context.events.stateChanged.Subscribe(controls, [stick](const StateChangeEvent& e) {
-        if (engine::GameObject* c = stick.Get())
-            c->SetActive(e.state == GameState::Game);
+    const engine::WeakRef<engine::RectTransform> area = &stickArea;
+    context.events.stateChanged.Subscribe(controls, [stick, area](const StateChangeEvent& e) {
+        engine::GameObject* c = stick.Get();
+        if (!c)
+            return;
+        // The stick takes the lower half of the screen's side the player chose ("OptPos_Left", 1 =
+        // left); the interface's fire and speed buttons take the other side.
+        if (engine::RectTransform* a = area.Get()) {
+            const bool left = engine::PlayerPrefs::GetInt(kStickSideKey, 1) == 1;
+            a->anchorMin = {left ? 0.0f : 0.5f, 0.0f};
+            a->anchorMax = {left ? 0.5f : 1.0f, 0.6f};
+        }
+        c->SetActive(e.state == GameState::Game);
     });
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);

@@ -176,3 +176,26 @@ TEST_F(ControlsTest, AWalkingHumanIsDrawnFurtherOnEveryFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, TheStickMovesToTheSideThePlayerChose) {
+    engine::PlayerPrefs::SetInt("OptPos_Left", 0);
+    GameManager& gm = *session->gameManager();
+    gm.SetCurrentGameState(GameState::Menu);
+    gm.StartGame();
+    StartOnOpenGround();
+    RecordedThrow combat;
+    engine::Object owner;
+    session->context().services.humanThrow.Set(combat, &owner);
+    const glm::vec3 before = Human().transform().position();
+    // A press in the lower right is now the stick: it steers and throws nothing.
+    session->HandleEvent(testsupport::MouseButton(true, 1000, 550));
+    session->HandleEvent(testsupport::MouseMotion(1100, 550));
+    Frames(30);
+    session->HandleEvent(testsupport::MouseButton(false, 1100, 550));
+    EXPECT_GT(Human().transform().position().x - before.x, 0.5f);
+    EXPECT_TRUE(combat.throws.empty());
+}
+
+}  // namespace
