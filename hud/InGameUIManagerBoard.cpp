@@ -144,6 +144,7 @@ void InGameUIManager::FillFfaRows(GameManager& gm, bool teams) {
 void InGameUIManager::FillTagRows(GameManager& gm) {
     const std::vector<PlayerController*> roster = gm.Roster();
     std::vector<int> colors;
+    colors.reserve(roster.size());
     for (const PlayerController* p : roster)
         colors.push_back(static_cast<int>(p->currentTagModeColor));
     const std::vector<int> counts = ScoreBoardRows::TagCounts(colors);

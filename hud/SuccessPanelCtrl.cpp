@@ -23,6 +23,7 @@ constexpr float kPopFrom = 1.5f;
 
 int SuccessPanelCtrl::ShowBoard(const std::vector<PlayerController*>& roster, const PlayerController* human) {
     std::vector<int> scores;
+    scores.reserve(roster.size());
     for (const PlayerController* p : roster)
         scores.push_back(p->currentScore());
     list_.clear();

@@ -42,7 +42,7 @@ class FxManager : public engine::Component {
     engine::AudioSystem* Audio() const { return context_ ? context_->audio : nullptr; }
 
   private:
-    void ReturnToPool(FxType fxType, const engine::WeakRef<engine::GameObject>& fx);
+    void ReturnToPool(FxType fxType, const engine::WeakRef<engine::GameObject>& ref);
 
     std::map<FxType, std::vector<engine::WeakRef<engine::GameObject>>> fxPool;
     TemplateList fxTemplates;

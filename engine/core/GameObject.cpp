@@ -189,7 +189,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 void GameObject::NotifyTransformChanged() {
     // Index walk: a hook may add children.
-    for (std::size_t i = 0; i < children_.size(); ++i) {
+    for (std::size_t i = 0; i < children_.size(); ++i) {  // NOLINT(modernize-loop-convert)
         GameObject& child = *children_[i];
         if (!child.watchedBelow_)
             continue;

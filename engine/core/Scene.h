@@ -108,7 +108,7 @@ class Scene {
     void AwaitStart(Component& component);
     static bool Runs(const Component& c) { return c.enabled_ && c.gameObject_->activeInHierarchy_; }
     template <typename Fn>
-    void ForEachLive(Component::List list, Fn fn);
+    void ForEachLive(Component::List which, Fn fn);
     void SweepLists();
     void DestroyNow(GameObject& object);
     void RunDestroyCallbacks(GameObject& object);

@@ -115,8 +115,10 @@ TEST_F(CombatTest, TheKillerEatsTheDroppedExperience) {
 }
 
 TEST_F(CombatTest, ATeammatesFrozenWeaponFreezesWithoutHurting) {
+    // This test wants the food field the combat fixture leaves out: the match's own set-up, not the
+    // fixture's.
     TearDown();
-    MatchFixture::SetUp();
+    MatchFixture::SetUp();  // NOLINT(bugprone-parent-virtual-call)
     Build(1, true);
     ClearPickUps();
     gm->currentGameMode = GameManager::GameMode::Teams;

@@ -79,7 +79,7 @@ TEST_F(SleepingMatchTest, TheSameSeedGivesTheSameScoresAndContactsAsAMatchWithEv
     const std::string asShipped = Play(false, 1800);
     const std::string allAwake = Play(true, 1800);
     EXPECT_EQ(asShipped, allAwake);
-    EXPECT_NE(asShipped.find("/"), std::string::npos);
+    EXPECT_NE(asShipped.find('/'), std::string::npos);
     std::cout << "scores/contacts: " << asShipped << "\n";
 }
 

@@ -20,21 +20,21 @@ std::vector<std::string> gPhaseCalls;
 // Hooks declared in every way a class may declare them.
 class PublicHooks : public Component {
   public:
-    void FixedUpdate() override { gPhaseCalls.push_back("fixed:public"); }
-    void Update() override { gPhaseCalls.push_back("update:public"); }
-    void LateUpdate() override { gPhaseCalls.push_back("late:public"); }
+    void FixedUpdate() override { gPhaseCalls.emplace_back("fixed:public"); }
+    void Update() override { gPhaseCalls.emplace_back("update:public"); }
+    void LateUpdate() override { gPhaseCalls.emplace_back("late:public"); }
 };
 class PrivateHooks : public Component {
   private:
-    void Update() override { gPhaseCalls.push_back("update:private"); }
+    void Update() override { gPhaseCalls.emplace_back("update:private"); }
 };
 class ProtectedHooks : public Component {
   protected:
-    void LateUpdate() override { gPhaseCalls.push_back("late:protected"); }
+    void LateUpdate() override { gPhaseCalls.emplace_back("late:protected"); }
 };
 class Base : public Component {
   public:
-    void FixedUpdate() override { gPhaseCalls.push_back("fixed:base"); }
+    void FixedUpdate() override { gPhaseCalls.emplace_back("fixed:base"); }
 };
 class Derived : public Base {};  // inherits its parent's override
 class NoHooks : public Component {};
@@ -42,8 +42,8 @@ class NoHooks : public Component {};
 class Starter : public Component {
   public:
     explicit Starter(std::string name) : name_(std::move(name)) {}
-    void Start() override { gPhaseCalls.push_back("start:" + name_); }
-    void Update() override { gPhaseCalls.push_back("update:" + name_); }
+    void Start() override { gPhaseCalls.emplace_back("start:" + name_); }
+    void Update() override { gPhaseCalls.emplace_back("update:" + name_); }
 
   private:
     std::string name_;
