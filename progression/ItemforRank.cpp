@@ -1,0 +1,44 @@
+#include "progression/ItemforRank.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace Zanth {
+
+void ItemforRank::Show(const Item* item, bool isSelf) {
+    if (!item) {
+        gameObject().SetActive(false);
+        return;
+    }
+    gameObject().SetActive(true);
+    SetRank(item->rank);
+    if (engine::Text* t = tetName.Get())
+        t->text = item->name;
+    if (engine::Text* t = txtLv.Get())
+        t->text = "LV:" + std::to_string(item->level);
+    if (engine::Image* b = back.Get())
+        b->sprite = isSelf && selfRowSprite ? selfRowSprite : rowSprite;
+}
+
+void ItemforRank::SetRank(int rank) {
+    engine::Image* image = ico.Get();
+    engine::Text* text = txtRank.Get();
+    if (rank >= 1 && rank <= 3 && RankThreeSprit.size() >= static_cast<std::size_t>(rank)) {
+        if (image) {
+            image->sprite = RankThreeSprit[static_cast<std::size_t>(rank - 1)];
+            image->color.a = 1.0f;
+        }
+        if (text)
+            text->text.clear();
+        return;
+    }
+    if (image)
+        image->color.a = 0.0f;
+    if (text)
+        text->text = std::to_string(rank);
+}
+
+}  // namespace Zanth
