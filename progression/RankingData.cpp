@@ -39,11 +39,13 @@ bool RankingData::Load(std::function<void()> onFinish) {
     Net::C_WebRequest::Instance().PostJson(
         Url(), form,
         [onFinish](const std::string& text) {
+            Instance().lastLoadFailed = false;
             Instance().OnAnswer(text);
             if (onFinish)
                 onFinish();
         },
         [onFinish] {
+            Instance().lastLoadFailed = true;
             Instance().LoadForLoc();
             if (onFinish)
                 onFinish();

@@ -22,6 +22,8 @@ class RankingData : public Singleton<RankingData> {
     static constexpr int MaxLevel = 1000;
 
     std::optional<Ranking> rankData;
+    /// The last request ended without an answer (the service unreachable or failing).
+    bool lastLoadFailed = false;
 
     /// The service's base address; empty: the run's configured one.
     std::string baseUrl;

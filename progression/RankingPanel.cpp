@@ -144,8 +144,13 @@ void RankingPanel::UpdateInfo() {
     if (Reachable()) {
         const engine::WeakRef<RankingPanel> self = this;
         if (RankingData::Instance().Load([self] {
-                if (RankingPanel* panel = self.Get())
-                    panel->SetInfo();
+                RankingPanel* panel = self.Get();
+                if (!panel)
+                    return;
+                // The embedded service counts as the network, so a dead one is what offline looks like.
+                if (RankingData::Instance().lastLoadFailed && panel->gameObject().activeInHierarchy())
+                    panel->ShowTip(notInternetHint);
+                panel->SetInfo();
             }))
             return;
     } else {

@@ -141,7 +141,7 @@ RankingPanel& RankingPanel::Build(engine::Scene& scene, engine::GameObject& pare
     panel.txtLastBeyond =
         &Label(scene, m, "", 38.0f, {840.0f, 64.0f}, {0.0f, -45.0f}, engine::TextAnchor::MiddleLeft, kSlate);
     engine::Image& pen =
-        Picture(scene, m, "iptNameIco", "UI/Leaderboard/pencil", {84.0f, 84.0f}, {400.0f, -110.0f});
+        Picture(scene, m, "iptNameIco", "UI/Leaderboard/pencil", {84.0f, 84.0f}, {390.0f, 25.0f});
     pen.preserveAspect = true;
     const engine::WeakRef<RankingPanel> self = &panel;
     auto call = [self](void (RankingPanel::*method)()) {
