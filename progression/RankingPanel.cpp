@@ -13,6 +13,7 @@
 #include "net/AnalyticsCatalogue.h"
 #include "net/CommonGatherData.h"
 #include "net/ServiceEndpoints.h"
+#include "profile/TimeSpanManager.h"
 #include "profile/UserData.h"
 #include "progression/ItemforRank.h"
 #include "progression/RankingData.h"
@@ -242,6 +243,8 @@ void RankingPanel::OnClickIptNameOk() {
         return;
     }
     UserData::Instance().SetUserName(iptNameStr);
+    // The new name reaches the service (and the player's row) now, not after the refresh interval.
+    TimeSpanManager::Instance().RemoveKey(RankingData::kFrequencyKey);
     UpdateInfo();
     if (engine::GameObject* pop = iptNamePanel.Get())
         pop->SetActive(false);

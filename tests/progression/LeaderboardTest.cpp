@@ -6,6 +6,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "profile/TimeSpanManager.h"
 #include "profile/UserData.h"
@@ -289,7 +290,7 @@ TEST_F(LeaderboardTest, ThePanelShowsTheEmbeddedServiceRankingWithThePlayersRowA
                                             {"score", "1200"},
                                             {"name", "Rival"}}));
 
-    UserData::Instance().SetUserName("Tester");
+    const std::string defaultName = UserData::Instance().SelfData().Name;
     RankingPanel& panel = RankingPanel::Build(*scene, scene->CreateObject("root"), ctx.context);
     EXPECT_TRUE(ctx.context.services.rankingBoard->HasRankingBoard());
     ctx.context.services.rankingBoard->ShowRankingBoard();
@@ -298,12 +299,23 @@ TEST_F(LeaderboardTest, ThePanelShowsTheEmbeddedServiceRankingWithThePlayersRowA
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->tetName->text, "Rival");
     EXPECT_EQ(rows[0]->txtLv->text, "LV:3");
-    EXPECT_EQ(rows[1]->tetName->text, "Tester");
+    EXPECT_EQ(rows[1]->tetName->text, defaultName);
     EXPECT_EQ(rows[1]->back->sprite, rows[1]->selfRowSprite);
     EXPECT_NE(rows[0]->back->sprite, rows[0]->selfRowSprite);
     EXPECT_EQ(UserData::Instance().SelfData().Ranking, 2);
     EXPECT_EQ(panel.txtCurRank->text, "Your current ranking: 2");
     EXPECT_FALSE(std::filesystem::is_empty(CacheFile()));
+
+    // A rename shows in the player's row at once, through the service.
+    panel.OnClickIptName();
+    ASSERT_TRUE(panel.iptNamePanel->activeSelf());
+    panel.iptName->SetText("Blade_Runner");
+    panel.OnInputNameFinish(panel.iptName->text());
+    panel.OnClickIptNameOk();
+    EXPECT_FALSE(panel.iptNamePanel->activeSelf());
+    RunUntil([&] { return panel.ActiveRows().at(1)->tetName->text == "Blade_Runner"; });
+    EXPECT_EQ(panel.ActiveRows().at(1)->tetName->text, "Blade_Runner");
+    EXPECT_EQ(panel.txtName->text, "NAME:Blade_Runner");
 
     // A new run with the service gone: the cached board still shows.
     panel.OnClickBack();
