@@ -43,6 +43,7 @@ class LeaderboardTest : public testsupport::SceneFixture {
         SceneFixture::SetUp();
         loop->AddSystem(background);
         engine::Resources::SetRoot(RINGBLADE_TEST_ASSETS);
+        engine::SpriteAssets::SetRoot(RINGBLADE_TEST_ASSETS);
         engine::DataFolder::Set(folder.Path());
         ASSERT_TRUE(engine::PlayerPrefs::Open(folder / "settings.db"));
         ResetState();
