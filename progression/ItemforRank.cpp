@@ -19,8 +19,13 @@ void ItemforRank::Show(const Item* item, bool isSelf) {
         t->text = item->name;
     if (engine::Text* t = txtLv.Get())
         t->text = "LV:" + std::to_string(item->level);
-    if (engine::Image* b = back.Get())
-        b->sprite = isSelf && selfRowSprite ? selfRowSprite : rowSprite;
+    if (engine::Image* b = back.Get()) {
+        const bool highlight = isSelf && selfRowSprite;
+        b->sprite = highlight ? selfRowSprite : rowSprite;
+        // The plain row is a light shape: tinted dark so the white name reads on it.
+        b->color =
+            highlight ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : engine::Color{0.2f, 0.27f, 0.42f, 1.0f};
+    }
 }
 
 void ItemforRank::SetRank(int rank) {

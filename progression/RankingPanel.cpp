@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenStack.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "net/AnalyticsCatalogue.h"
 #include "net/CommonGatherData.h"
@@ -181,9 +182,24 @@ void RankingPanel::SetInfo() {
             }
             if (auto* layout = content->gameObject().GetComponent<engine::VerticalLayoutGroup>())
                 layout->Apply();
+            ScrollToPlayer(*content, self);
         }
     }
     ShowMin();
+}
+
+void RankingPanel::ScrollToPlayer(engine::RectTransform& content, const std::string& self) {
+    engine::GameObject* view = content.gameObject().parent();
+    auto* scroll = view ? view->GetComponent<engine::ScrollRect>() : nullptr;
+    if (!scroll || !ranking || ranking->list.size() < 2)
+        return;
+    const auto& list = ranking->list;
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const Item& item) { return item.userId == self; });
+    // The player's own row in view when it is there; else the top of the board.
+    const float at =
+        it == list.end() ? 0.0f : static_cast<float>(it - list.begin()) / static_cast<float>(list.size() - 1);
+    scroll->SetNormalizedPosition({0.0f, 1.0f - at});
 }
 
 void RankingPanel::ShowMin() {

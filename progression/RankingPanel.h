@@ -91,6 +91,7 @@ class RankingPanel : public engine::Component, public engine::Screen, public IRa
   private:
     void ShowTip(const std::string& text);
     bool Reachable() const;
+    void ScrollToPlayer(engine::RectTransform& content, const std::string& self);
     GameContext* context_;
     std::vector<engine::WeakRef<ItemforRank>> rows_;
 };
