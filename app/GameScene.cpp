@@ -30,6 +30,7 @@
 #include "menu/Menu.h"
 #include "net/Analytics.h"
 #include "net/Countries.h"
+#include "progression/Leaderboard.h"
 #include "shell/UpdateManager.h"
 #include "weapons/FxManager.h"
 
@@ -206,6 +207,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
     Menu::Build(scene, gm);
+    Leaderboard::Build(scene, context);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());

@@ -129,6 +129,30 @@ class ISettingsLinks {
     virtual void SetVibration(bool /*on*/) {}
 };
 
+/// The menu's floating tip, for features that cannot reach the menu.
+class ITips {
+  public:
+    virtual ~ITips() = default;
+    virtual void ShowTips(const std::string& /*text*/) {}
+};
+
+/// The online leaderboard panel; the menu's button shows only while one answers.
+class IRankingBoard {
+  public:
+    virtual ~IRankingBoard() = default;
+    virtual bool HasRankingBoard() { return false; }
+    virtual void ShowRankingBoard() {}
+};
+
+/// The cross-promotion widget and the banner, as panels over the menu need them.
+class IOwnAd {
+  public:
+    virtual ~IOwnAd() = default;
+    virtual void SetOwnADState(bool /*shown*/) {}
+    /// Whether a banner is showing at the bottom of the screen.
+    virtual bool BannerAtBottom() { return false; }
+};
+
 struct MatchServices {
     engine::ServiceSlot<ISpeedButton> speedButton{Defaults().speedButton};
     engine::ServiceSlot<ISkillIcons> skillIcons{Defaults().skillIcons};
@@ -141,6 +165,9 @@ struct MatchServices {
     engine::ServiceSlot<IPauseMenu> pauseMenu{Defaults().pauseMenu};
     engine::ServiceSlot<IDisplay> display{Defaults().display};
     engine::ServiceSlot<ISettingsLinks> settingsLinks{Defaults().settingsLinks};
+    engine::ServiceSlot<ITips> tips{Defaults().tips};
+    engine::ServiceSlot<IRankingBoard> rankingBoard{Defaults().rankingBoard};
+    engine::ServiceSlot<IOwnAd> ownAd{Defaults().ownAd};
 
   private:
     struct Fallbacks {
@@ -155,6 +182,9 @@ struct MatchServices {
         IPauseMenu pauseMenu;
         IDisplay display;
         ISettingsLinks settingsLinks;
+        ITips tips;
+        IRankingBoard rankingBoard;
+        IOwnAd ownAd;
     };
     static Fallbacks& Defaults() {
         static Fallbacks fallbacks;

@@ -107,7 +107,9 @@ void GameManager::Success() {
     MatchServices& services = context_->services;
     PlayerController* human = Human();
     if (currentGameMode == GameMode::FFA && human) {
-        engine::PlayerPrefs::SetInt(kFfaHighScoreKey, human->currentScore());
+        // The stored best only ever rises; the service keeps its own best, so it hears every score.
+        if (engine::PlayerPrefs::GetInt(kFfaHighScoreKey, 0) < human->currentScore())
+            engine::PlayerPrefs::SetInt(kFfaHighScoreKey, human->currentScore());
         services.platform->ReportScore(ffaModeLeaderboardID, human->currentScore());
         CaculatCoinByScore();
         Zanth::UserData& profile = Zanth::UserData::Instance();

@@ -145,6 +145,12 @@ MenuUIManager& MenuUIManager::Build(engine::Scene& scene, GameManager& gameManag
     menu.settingBtnRoot = &settingRoot.gameObject();
     IconButton(scene, settingRoot.gameObject(), "settings", "UI/Menu/gear", {120.0f, 120.0f}, {0.0f, 0.0f},
                call(&MenuUIManager::ClickSettingPanel));
+    engine::RectTransform& rankingRoot =
+        MenuAnchored(scene, root, "rankingBtnRoot", {1.0f, 1.0f}, {140.0f, 140.0f}, {-100.0f, -235.0f});
+    menu.rankingBtnRoot = &rankingRoot.gameObject();
+    IconButton(scene, rankingRoot.gameObject(), "ranking", "UI/Leaderboard/trophy", {120.0f, 120.0f},
+               {0.0f, 0.0f}, call(&MenuUIManager::ClickLeaderBoardButton));
+    rankingRoot.gameObject().SetActive(false);
 
     // Mode, name and Play, from the bottom up.
     engine::RectTransform& controls =

@@ -72,6 +72,7 @@ MenuUIManager* MenuUIManager::instance() {
 void MenuUIManager::Awake() {
     MenuSlot() = this;
     context_->services.playerName.Set(*this, this);
+    context_->services.tips.Set(*this, this);
     // Shown on the menu state, hidden by a match; a left match may ask for the rate-us panel.
     context_->events.stateChanged.Subscribe(
         *this, [this](const StateChangeEvent& e) { OnStateChanged(e.state == GameState::Menu); });
@@ -130,6 +131,22 @@ engine::Routine MenuUIManager::ShowCharacterNextFrame() {
     // Over the arena's controls, which put themselves on the stack when they start.
     if (context_->screens)
         context_->screens->Push(*this, *this);
+    ShowRankingButton();
+}
+
+void MenuUIManager::Start() {
+    // Features built after the menu have registered by now.
+    ShowRankingButton();
+}
+
+void MenuUIManager::ShowRankingButton() {
+    if (engine::GameObject* button = rankingBtnRoot.Get())
+        button->SetActive(context_->services.rankingBoard->HasRankingBoard());
+}
+
+void MenuUIManager::ShowTips(const std::string& text) {
+    if (Zanth::DialogTips* tips = Zanth::DialogTips::Instance())
+        tips->ShowTips(text);
 }
 
 void MenuUIManager::OnEnable() {
@@ -345,7 +362,7 @@ std::string MenuUIManager::PlayerName() {
 }
 
 void MenuUIManager::ClickLeaderBoardButton() {
-    context_->services.settingsLinks->ShowLeaderboard();
+    context_->services.rankingBoard->ShowRankingBoard();
 }
 
 void MenuUIManager::ChangeCurrentLanguage() {

@@ -32,7 +32,7 @@ class Text;
 struct GameContext;
 class GameManager;
 
-class MenuUIManager : public engine::Component, public engine::Screen, public IPlayerName {
+class MenuUIManager : public engine::Component, public engine::Screen, public IPlayerName, public ITips {
   public:
     static constexpr const char* kNetFailTip = "Net Connet fail !";
     static constexpr float kPanelHiddenY = -1080.0f;
@@ -69,6 +69,8 @@ class MenuUIManager : public engine::Component, public engine::Screen, public IP
     engine::WeakRef<engine::Canvas> coinDiamondLayer;
     engine::WeakRef<engine::Canvas> maskLayer;
     engine::WeakRef<engine::GameObject> settingBtnRoot;
+    /// The leaderboard button, shown once a leaderboard panel answers.
+    engine::WeakRef<engine::GameObject> rankingBtnRoot;
     bool isShowRateUsPanel = false;
     MenuSettings settings;
 
@@ -99,10 +101,14 @@ class MenuUIManager : public engine::Component, public engine::Screen, public IP
     // IPlayerName
     std::string PlayerName() override;
 
+    // ITips
+    void ShowTips(const std::string& text) override;
+
     // engine::Screen
     bool OnAction(engine::GameAction action) override;
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -113,6 +119,7 @@ class MenuUIManager : public engine::Component, public engine::Screen, public IP
     void SlideIn(const engine::WeakRef<engine::GameObject>& panel);
     void SlideOut(const engine::WeakRef<engine::GameObject>& panel);
     void RefreshFormats();
+    void ShowRankingButton();
     void RefreshModeText();
     void ShowRateUsIfDue();
     void OnStateChanged(bool menu);

@@ -80,6 +80,11 @@ void UserData::SetUserRank(int rank) {
     SetUserData();
 }
 
+void UserData::SetLastBeyond(int count) {
+    Self().LastBeyond = count;
+    SetUserData();
+}
+
 int& UserData::Balance(Currency currency) {
     return currency == Currency::Coin ? Self().CoinCount : Self().DaimondCount;
 }

@@ -53,6 +53,8 @@ class UserData : public Singleton<UserData> {
     /// Stores a name the player chose (validated by the name dialog) and marks the name as set.
     void SetUserName(std::string name);
     void SetUserRank(int rank);
+    /// Stores how many players the leaderboard says were passed since the last look.
+    void SetLastBeyond(int count);
 
     void AddCoins(int count, bool isCallEvent, bool isX2Show);
     bool ReduiceCoins(int count);

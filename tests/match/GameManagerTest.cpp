@@ -258,4 +258,21 @@ TEST_F(GameManagerTest, TimeOutCompletesAnFfaMatchAndPaysTheProfile) {
     GM::ActOnGameOver().Clear();
 }
 
+TEST_F(GameManagerTest, AWorseCompletedFfaMatchKeepsTheStoredBestAndStillReportsItsScore) {
+    struct ScoreRecorder : IPlatform {
+        std::vector<int> reported;
+        void ReportScore(const std::string&, int score) override { reported.push_back(score); }
+    } recorder;
+    GM& g = Build();
+    ctx->context.services.platform.Set(recorder, &g);
+    for (int score : {400, 150}) {
+        g.StartGame();
+        Human().SetCurrentScore(score);
+        g.CheckTimeOut();
+    }
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("FFAGameModeHighScore1"), 400);
+    EXPECT_EQ(recorder.reported, (std::vector<int>{400, 150}));
+    GM::ActOnGameOver().Clear();
+}
+
 }  // namespace
