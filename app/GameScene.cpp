@@ -29,6 +29,7 @@
 #include "menu/Menu.h"
 #include "net/Analytics.h"
 #include "net/Countries.h"
+#include "progression/Progression.h"
 #include "shell/UpdateManager.h"
 #include "weapons/FxManager.h"
 
@@ -193,6 +194,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
     Menu::Build(scene, gm);
+    Progression::Build(scene, gm);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());
