@@ -32,7 +32,8 @@ void CheckCheckIn::Refresh() {
 }
 
 bool CheckCheckIn::OpenIfDue() {
-    if (isHadShow || !CheckINManager::Instance().IsDue())
+    // Only over the menu itself: a match started meanwhile keeps the screen.
+    if (isHadShow || !gameObject().activeInHierarchy() || !CheckINManager::Instance().IsDue())
         return false;
     const int today = engine::Clock::DayOfYear();
     if (engine::PlayerPrefs::GetInt(prefKey, -1) == today)
