@@ -208,7 +208,7 @@ engine::GameObject& TaskPanel::Build(engine::Scene& scene, engine::GameObject& p
         icon.raycastTarget = false;
         line.textProgressLog = &Label(scene, r, "", 44.0f, {520.0f, 70.0f}, {20.0f, 75.0f}, false,
                                       engine::TextAnchor::MiddleLeft);
-        engine::RectTransform& barBack = Node(scene, r, "bar", {500.0f, 50.0f}, {10.0f, 0.0f});
+        engine::RectTransform& barBack = Node(scene, r, "bar", {420.0f, 50.0f}, {-20.0f, 0.0f});
         auto& trough = barBack.gameObject().AddComponent<engine::Image>();
         trough.sprite = engine::SpriteAssets::Get("UI/Tasks/bar");
         trough.color = engine::Color{0.04f, 0.06f, 0.1f, 1.0f};
@@ -223,7 +223,7 @@ engine::GameObject& TaskPanel::Build(engine::Scene& scene, engine::GameObject& p
         fill.raycastTarget = false;
         line.progressSlider = &fill;
         line.textProgressRate =
-            &Label(scene, barBack.gameObject(), "", 38.0f, {500.0f, 50.0f}, {0.0f, 2.0f}, false);
+            &Label(scene, barBack.gameObject(), "", 38.0f, {420.0f, 50.0f}, {0.0f, 2.0f}, false);
         engine::Text& coinText = Label(scene, r, "", 46.0f, {200.0f, 70.0f}, {50.0f, -80.0f}, false,
                                        engine::TextAnchor::MiddleLeft, kGold);
         line.textCoinCount = &coinText;
