@@ -214,7 +214,7 @@ engine::GameObject& TaskPanel::Build(engine::Scene& scene, engine::GameObject& p
         trough.color = engine::Color{0.04f, 0.06f, 0.1f, 1.0f};
         trough.raycastTarget = false;
         engine::RectTransform& fillRt =
-            Node(scene, barBack.gameObject(), "fill", {500.0f, 50.0f}, {0.0f, 0.0f});
+            Node(scene, barBack.gameObject(), "fill", {420.0f, 50.0f}, {0.0f, 0.0f});
         auto& fill = fillRt.gameObject().AddComponent<engine::Image>();
         fill.sprite = engine::SpriteAssets::Get("UI/Tasks/bar");
         fill.color = kTeal;
