@@ -6,6 +6,7 @@
 #include "engine/json/JsonParser.h"
 #include "engine/json/JsonSerializer.h"
 #include "engine/resources/Resources.h"
+#include "net/CustomAnalytics.h"
 #include "profile/LocalData.h"
 #include "profile/UserData.h"
 
@@ -72,7 +73,7 @@ bool CheckINManager::RestoreToDayTime() {
     if (!LocalData::SaveData(kDataKey, d, true))
         engine::Log::Error("check-in record could not be stored");
     actOnTotalCheckInDayChange.Raise(d.TotalCheckInDay);
-    engine::Log::Info("Check_In {}", d.TotalCheckInDay);
+    Singleton<CustomAnalytics>::Instance().Event("Check_In", std::to_string(d.TotalCheckInDay));
     return true;
 }
 

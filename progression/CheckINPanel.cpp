@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuUIManager.h"
 #include "menu/MenuWidgets.h"
+#include "net/FireAnalytices.h"
 #include "progression/CheckINManager.h"
 #include "progression/ProgressionText.h"
 
@@ -151,7 +152,10 @@ void CheckINPanel::CheckIN() {
             audio->PlaySound("Coin");
     }
     SetButtonAni();
-    engine::Log::Info("CheckIn_Day {}", d);
+    Singleton<FireAnalytices>::Instance().ViewPoint("CheckIn_Day " + std::to_string(d));
+    // The second- and fifth-day achievements wait for the achievements interface.
+    if (d == 2 || d == 5)
+        engine::Log::Info("check-in achievement of day {} (achievements are not available yet)", d);
 }
 
 void CheckINPanel::OnAdPlaySuccess() {

@@ -14,6 +14,7 @@
 #include "match/GameDataPotint.h"
 #include "menu/MenuUIManager.h"
 #include "menu/MenuWidgets.h"
+#include "net/CustomAnalytics.h"
 #include "progression/Daily7SignManager.h"
 #include "progression/ProgressionText.h"
 
@@ -120,8 +121,16 @@ void Daily7Sign::SignToday() {
     RefreshUI();
     if (audio)
         audio->PlaySound("Sign");
-    engine::Log::Info("Check_In day_of_week={} total_sign={}", engine::Clock::DayOfWeek(),
-                      Daily7SignManager::Instance().Data().TotalSignDays);
+    static const char* kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    const Daily7SignData& sheet = Daily7SignManager::Instance().Data();
+    engine::DateTime created;
+    const int weekday = engine::DateTime::TryParseIso8601(sheet.LasetReFreshTime, created)
+                            ? created.ToLocalTime().DayOfWeek()
+                            : engine::Clock::DayOfWeek();
+    Singleton<CustomAnalytics>::Instance().Event(
+        "Check_In",
+        {{"day_of_week", kWeekdays[weekday]}, {"total_sign", std::to_string(sheet.TotalSignDays)}});
     engine::Log::Info("rewarded videos are not available: no double offered");
 }
 
