@@ -50,7 +50,7 @@ void Daily7Sign::OnEnable() {
     RefreshUI();
 }
 
-void Daily7Sign::RefreshUI() {
+void Daily7Sign::RefreshUI(bool isAfterSign) {
     Daily7SignManager& sign = Daily7SignManager::Instance();
     const Daily7SignData& sheet = sign.Data();
     const int today = Daily7SignManager::ConverWeek(engine::Clock::DayOfWeek()) - 1;  // 0 Monday
@@ -74,8 +74,13 @@ void Daily7Sign::RefreshUI() {
         marker->SetActive(due);
     if (engine::Button* b = btnSign.Get())
         b->interactable = due;
-    if (engine::Image* bar = processSignSlider.Get())
-        bar->fillAmount = static_cast<float>(std::min(7, sheet.TotalSignDays)) / 7.0f;
+    if (engine::Image* bar = processSignSlider.Get()) {
+        barTarget_ = static_cast<float>(std::min(7, sheet.TotalSignDays)) / 7.0f;
+        barFrom_ = bar->fillAmount;
+        barTime_ = isAfterSign ? 0.0f : -1.0f;
+        if (!isAfterSign)
+            bar->fillAmount = barTarget_;
+    }
     if (engine::Text* t = txtTotalSignDays.Get())
         t->text = ProgressionText::Format(engine::Localization::Translate("{0} Day", "{0} Day"),
                                           sheet.TotalSignDays);
@@ -96,6 +101,13 @@ void Daily7Sign::RefreshUI() {
 }
 
 void Daily7Sign::Update() {
+    if (engine::Image* bar = processSignSlider.Get(); bar && barTime_ >= 0.0f) {
+        barTime_ += engine::Time::UnscaledDeltaTime();
+        const float k = std::min(1.0f, barTime_ / 0.5f);
+        bar->fillAmount = barFrom_ + (barTarget_ - barFrom_) * k;
+        if (k >= 1.0f)
+            barTime_ = -1.0f;
+    }
     // Chests that can be opened wobble.
     const float t = static_cast<float>(engine::Time::UnscaledTime());
     for (const auto& ref : totalSignReward) {
@@ -118,7 +130,7 @@ void Daily7Sign::SignToday() {
         tips->SetActive(true);
     if (MenuUIManager* menu = MenuUIManager::instance())
         menu->UpdateCoinText();
-    RefreshUI();
+    RefreshUI(true);
     if (audio)
         audio->PlaySound("Sign");
     static const char* kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",

@@ -41,10 +41,16 @@ class Daily7Sign : public engine::Component {
     static engine::GameObject& Build(engine::Scene& scene, engine::GameObject& parent, MenuUIManager& menu,
                                      engine::AudioSystem* audio);
 
-    void RefreshUI();
+    /// `isAfterSign` fills the bar of signed days over half a second instead of at once.
+    void RefreshUI(bool isAfterSign = false);
     void SignToday();
     void GetTotalSignReward(int totalDay);
 
     void OnEnable() override;
     void Update() override;
+
+  private:
+    float barFrom_ = 0.0f;
+    float barTarget_ = 0.0f;
+    float barTime_ = -1.0f;
 };
