@@ -68,7 +68,10 @@ TEST_F(ProgressionSessionTest, TheCalendarOpensOncePerDateAndRunAndPaysACheckIn)
     panel->btnCheckIn.Get()->onClick.Raise();
     EXPECT_EQ(Coins(), coins + CheckINManager::Instance().FindDay(1)->RewardKeyPoints);
     EXPECT_FALSE(panel->btnCheckIn.Get()->interactable);
-    EXPECT_FALSE(panel->btnDouble.Get()->gameObject().activeSelf());  // no videos: no double
+    EXPECT_FALSE(panel->btnDouble.Get()->gameObject().activeSelf());     // no videos: no double
+    EXPECT_TRUE(panel->allItems[0].Get()->GotMask.Get()->activeSelf());  // done days dimmed
+    EXPECT_FALSE(panel->allItems[0].Get()->selectEdge.Get()->activeSelf());
+    EXPECT_FALSE(panel->allItems[1].Get()->GotMask.Get()->activeSelf());
 
     NewSession();  // the same date: not again, and nothing is due
     Frames(120);
@@ -78,6 +81,9 @@ TEST_F(ProgressionSessionTest, TheCalendarOpensOncePerDateAndRunAndPaysACheckIn)
     Frames(120);
     EXPECT_TRUE(Open(Menu().checkInPanel));
     EXPECT_EQ(CheckINManager::Instance().CheckTotalDayOfCheckIN(), 2);
+    panel = Menu().checkInPanel.Get()->GetComponent<CheckINPanel>();
+    EXPECT_TRUE(panel->allItems[1].Get()->selectEdge.Get()->activeSelf());  // today's frame
+    EXPECT_TRUE(panel->btnCheckIn.Get()->interactable);
 }
 
 TEST_F(ProgressionSessionTest, AFinishedFreeForAllLightsTheTaskDotAndAClaimPays) {
