@@ -31,6 +31,7 @@
 #include "net/Analytics.h"
 #include "net/Countries.h"
 #include "progression/Leaderboard.h"
+#include "progression/Progression.h"
 #include "shell/UpdateManager.h"
 #include "weapons/FxManager.h"
 
@@ -208,6 +209,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     PauseScreen::Build(scene, context);
     Menu::Build(scene, gm);
     Leaderboard::Build(scene, context);
+    Progression::Build(scene, gm);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());

@@ -190,11 +190,12 @@ void MenuUIManager::RefreshFormats() {
 
 void MenuUIManager::Initialize() {
     RefreshFormats();
-    for (const auto* panel : {&skinsPanel, &knifesPanel, &settingPanel, &signPanel, &taskPanel}) {
+    for (const auto* panel :
+         {&skinsPanel, &knifesPanel, &settingPanel, &signPanel, &taskPanel, &checkInPanel}) {
         if (engine::GameObject* p = panel->Get())
             p->SetActive(false);
     }
-    for (const auto* panel : {&settingPanel, &signPanel, &taskPanel}) {
+    for (const auto* panel : {&settingPanel, &signPanel, &taskPanel, &checkInPanel}) {
         if (engine::GameObject* p = panel->Get())
             p->transform().SetLocalPosition({0.0f, kPanelHiddenY, 0.0f});
     }
@@ -310,6 +311,10 @@ void MenuUIManager::ClickSignPanelState(bool isOpen) {
 
 void MenuUIManager::ClickTaskPanelState(bool isOpen) {
     isOpen ? SlideIn(taskPanel) : SlideOut(taskPanel);
+}
+
+void MenuUIManager::ClickCheckInPanelState(bool isOpen) {
+    isOpen ? SlideIn(checkInPanel) : SlideOut(checkInPanel);
 }
 
 void MenuUIManager::ClickExitButton(int exitTypeIndex) {
@@ -436,6 +441,12 @@ bool MenuUIManager::OnAction(engine::GameAction action) {
                 SlideOut(rateUsPanel);
             else
                 ClickExitButton(8);
+            return true;
+        }
+    }
+    for (const auto* panel : {&checkInPanel, &signPanel, &taskPanel}) {
+        if (engine::GameObject* p = panel->Get(); p && p->activeSelf()) {
+            SlideOut(*panel);
             return true;
         }
     }

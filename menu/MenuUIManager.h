@@ -59,6 +59,8 @@ class MenuUIManager : public engine::Component, public engine::Screen, public IP
     engine::WeakRef<engine::GameObject> settingPanel;
     engine::WeakRef<engine::GameObject> signPanel;
     engine::WeakRef<engine::GameObject> taskPanel;
+    /// The check-in calendar (built by the progression feature).
+    engine::WeakRef<engine::GameObject> checkInPanel;
     engine::WeakRef<engine::GameObject> rateUsPanel;
     engine::WeakRef<engine::GameObject> blackPanel;
     engine::WeakRef<engine::GameObject> ignoreRaycastPanel;
@@ -86,6 +88,7 @@ class MenuUIManager : public engine::Component, public engine::Screen, public IP
     void ClickSettingPanel();
     void ClickSignPanelState(bool isOpen);
     void ClickTaskPanelState(bool isOpen);
+    void ClickCheckInPanelState(bool isOpen);
     void ClickExitButton(int exitTypeIndex);
     void ClickRateStarButton(bool goStore);
     void ClickRamdonName();

@@ -50,6 +50,8 @@ class MenuFixture : public ::testing::Test {
         Zanth::AudioController::ResetForTests();
         Zanth::UserData::ResetForTests();
         engine::PlayerPrefs::Open(data.Path() / "settings.db");
+        // The check-in calendar opens by itself on a new date; these tests look at the bare menu.
+        engine::PlayerPrefs::SetInt("LAST_SHOW_DAY", engine::Clock::DayOfYear());
         session = std::make_unique<app::Session>(options, nullptr, size);
         Frames(2);
     }
