@@ -110,7 +110,6 @@ void AiController::Initialize() {
                                               attributes->CheckFollowGOIntervals + kIntervalSpread);
     InvokeRepeating(kSenseTimer, sense, sense, [this] { GetClosestObject(); });
     InvokeRepeating(kCheckTimer, check, check, [this] { CheckFollowGO(); });
-    ++timerStarts;
 }
 
 void AiController::OnDeath() {
@@ -150,6 +149,7 @@ std::uint32_t AiController::FoodMask() const {
 void AiController::GetClosestObject() {
     PlayerController* self = player.Get();
     GameManager* gm = Manager();
+    ++sensePasses;
     if (!self || !gm || !attributes || currentState == avoidingState.get())
         return;
     // A dead or switched-off bot senses nothing until its next spawn.

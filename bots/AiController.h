@@ -67,9 +67,9 @@ class AiController : public BotBrain {
     bool isCorner = false;
     /// The current state's name, for a reader of logs and tests.
     const char* stateName = "Patrol";
-    /// How many times the sensing timers were started (one pair per spawn).
-    int timerStarts = 0;
+    /// Sensing passes run so far (a bot senses once per interval, however often it respawned).
+    int sensePasses = 0;
 
-  private:
+    /// The food layers this bot looks for now: by its hearts and level.
     std::uint32_t FoodMask() const;
 };
