@@ -336,3 +336,52 @@ TEST_F(BotTest, AnAttackStartsOneThrowAndWaitsOutTheDifficultysDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+class BotSensingTest : public testsupport::MatchFixture {};
+
+TEST_F(BotSensingTest, ANearbyEnemyIsChasedAndFoodAroundIsEaten) {
+    for (const bool withFood : {false, true}) {
+        SCOPED_TRACE(withFood ? "food field" : "no food");
+        GameManager& g = Build(21, withFood);
+        g.StartGame();
+        Step(2);
+        std::vector<PlayerController*> roster = g.Roster();
+        PlayerController& bot = *roster[1];
+        PlayerController& enemy = *roster[2];
+        auto& ai = dynamic_cast<AiController&>(*bot.aiController.Get());
+        ai.OnDeath();
+        // Everyone else far away, the enemy close by.
+        for (std::size_t i = 0; i < roster.size(); ++i)
+            roster[i]->transform().SetPosition({-28.0f + 8.0f * static_cast<float>(i), -28.0f, 0});
+        bot.transform().SetPosition({0, 0, 0});
+        enemy.transform().SetPosition({3, 0, 0});
+        Step(3);           // the bodies take their new places at the next physics step
+        g.aliveCount = 2;  // always ready to fight
+        bot.isFire = false;
+        ai.GetClosestObject();
+        EXPECT_STREQ(ai.stateName, "Attack");
+        ASSERT_NE(ai.followGO.Get(), nullptr);
+        if (withFood) {
+            // Food lies all over the field: a pellet within 3/sqrt(18) units would win over the enemy,
+            // so the bot goes for the enemy only when none is that near.
+            if (!ai.TargetIsPlayer()) {
+                const glm::vec3 at = ai.followGO.Get()->transform().position();
+                EXPECT_LT(at.x * at.x + at.y * at.y, 9.0f / 18.0f + 1e-3f);
+            }
+            // A far enemy loses to the food around.
+            enemy.transform().SetPosition({14, 0, 0});
+            Step(3);
+            g.aliveCount = 2;
+            ai.GetClosestObject();
+            EXPECT_STREQ(ai.stateName, "Attack");
+            EXPECT_FALSE(ai.TargetIsPlayer());
+        } else {
+            EXPECT_EQ(ai.TargetPlayer(), &enemy);
+        }
+        ClearScene();
+    }
+}
+
+}  // namespace
