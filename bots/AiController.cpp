@@ -260,8 +260,14 @@ void AiController::GetClosestObject() {
 
 void AiController::CheckFollowGO() {
     PlayerController* self = player.Get();
-    if (!self || !followGO.Get() || !currentState)
+    if (!self || !currentState)
         return;
+    if (!followGO.Get()) {
+        // Sensing never ends a flight, so a target that is gone must, or the bot would flee forever.
+        if (currentState == avoidingState.get())
+            currentState->ToPatrolState();
+        return;
+    }
     if (currentState == attackState.get()) {
         engine::GameObject* target = Target();
         if (!target || target == self->eatingFoodTarget.Get()) {
