@@ -118,7 +118,8 @@ void AiController::OnDeath() {
 }
 
 void AiController::UpdateState() {
-    if (currentState)
+    // A switched-off brain leaves its bot standing (its timers still fire, so each step checks).
+    if (currentState && enabled())
         currentState->UpdateState();
 }
 
@@ -150,7 +151,7 @@ void AiController::GetClosestObject() {
     PlayerController* self = player.Get();
     GameManager* gm = Manager();
     ++sensePasses;
-    if (!self || !gm || !attributes || currentState == avoidingState.get())
+    if (!enabled() || !self || !gm || !attributes || currentState == avoidingState.get())
         return;
     // A dead or switched-off bot senses nothing until its next spawn.
     if (self->isDeath || !gameObject().activeInHierarchy())
@@ -260,7 +261,7 @@ void AiController::GetClosestObject() {
 
 void AiController::CheckFollowGO() {
     PlayerController* self = player.Get();
-    if (!self || !currentState)
+    if (!enabled() || !self || !currentState)
         return;
     if (!followGO.Get()) {
         // Sensing never ends a flight, so a target that is gone must, or the bot would flee forever.

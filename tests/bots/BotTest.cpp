@@ -14,6 +14,7 @@ using testsupport::MatchFixture;
 
 class BotTest : public MatchFixture {
   protected:
+    BotTest() { botsAct = true; }
     GM& Match(std::uint64_t seed = 7) {
         GM& g = Build(seed);
         g.StartGame();
@@ -339,7 +340,10 @@ TEST_F(BotTest, AnAttackStartsOneThrowAndWaitsOutTheDifficultysDelay) {
 
 namespace {
 
-class BotSensingTest : public testsupport::MatchFixture {};
+class BotSensingTest : public testsupport::MatchFixture {
+  protected:
+    BotSensingTest() { botsAct = true; }
+};
 
 TEST_F(BotSensingTest, ANearbyEnemyIsChasedAndFoodAroundIsEaten) {
     for (const bool withFood : {false, true}) {
