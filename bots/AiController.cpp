@@ -28,16 +28,12 @@ glm::vec2 Planar(const engine::GameObject& o) {
     return {p.x, p.y};
 }
 
-// The earlier candidate wins a tie: only a strictly nearer one replaces it.
-template <typename T, typename Pos>
-std::size_t Nearest(const std::vector<T>& items, const glm::vec2& from, Pos pos) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        if (AiController::GetDistance(from, pos(items[i])) <
-            AiController::GetDistance(from, pos(items[best])))
-            best = i;
-    }
-    return best;
+std::vector<glm::vec2> Places(const std::vector<engine::GameObject*>& objects) {
+    std::vector<glm::vec2> out;
+    out.reserve(objects.size());
+    for (const engine::GameObject* o : objects)
+        out.push_back(Planar(*o));
+    return out;
 }
 }  // namespace
 
@@ -207,17 +203,15 @@ void AiController::GetClosestObject() {
         }
     }
 
-    // One list is put in order per pass: the weapons when there are two or more, else the enemies.
-    if (weaponList.size() >= 2) {
-        std::swap(weaponList[0], weaponList[Nearest(weaponList, at, [](auto* o) { return Planar(*o); })]);
-    } else if (enemyList.size() >= 2) {
-        std::swap(enemyList[0],
-                  enemyList[Nearest(enemyList, at, [](auto* p) { return Planar(p->gameObject()); })]);
-    }
-    engine::GameObject* food =
-        foodList.empty() ? nullptr : foodList[Nearest(foodList, at, [](auto* o) { return Planar(*o); })];
-    PlayerController* enemy = enemyList.empty() ? nullptr : enemyList.front();
-    engine::GameObject* weapon = weaponList.empty() ? nullptr : weaponList.front();
+    std::vector<engine::GameObject*> enemyBodies;
+    enemyBodies.reserve(enemyList.size());
+    for (PlayerController* e : enemyList)
+        enemyBodies.push_back(&e->gameObject());
+    const AiFirstPicks picks = PickFirst(Places(weaponList), Places(enemyBodies), at);
+    const std::vector<glm::vec2> foodPlaces = Places(foodList);
+    engine::GameObject* food = foodList.empty() ? nullptr : foodList[NearestOf(foodPlaces, at)];
+    PlayerController* enemy = enemyList.empty() ? nullptr : enemyList[picks.enemy];
+    engine::GameObject* weapon = weaponList.empty() ? nullptr : weaponList[picks.weapon];
 
     AiSurroundings s;
     s.weapon = weapon != nullptr;

@@ -27,3 +27,24 @@ AiDecision DecideAi(const AiSurroundings& s, const std::function<bool()>& desire
         return {AiTarget::Enemy, AiStateKind::Attack};
     return {AiTarget::None, AiStateKind::Patrol};
 }
+
+std::size_t NearestOf(const std::vector<glm::vec2>& points, const glm::vec2& at) {
+    std::size_t best = 0;
+    auto d2 = [&](const glm::vec2& p) { return glm::dot(p - at, p - at); };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (d2(points[i]) < d2(points[best]))
+            best = i;
+    }
+    return best;
+}
+
+AiFirstPicks PickFirst(const std::vector<glm::vec2>& weapons, const std::vector<glm::vec2>& enemies,
+                       const glm::vec2& at) {
+    AiFirstPicks picks;
+    if (weapons.size() >= 2) {
+        picks.weapon = NearestOf(weapons, at);
+    } else if (enemies.size() >= 2) {
+        picks.enemy = NearestOf(enemies, at);
+    }
+    return picks;
+}

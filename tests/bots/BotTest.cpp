@@ -389,3 +389,30 @@ TEST_F(BotSensingTest, ANearbyEnemyIsChasedAndFoodAroundIsEaten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BotPicks, OnlyOneListIsOrderedPerPass) {
+    const glm::vec2 at{0, 0};
+    const std::vector<glm::vec2> farThenNear{{10, 0}, {2, 0}};
+    struct Case {
+        const char* what;
+        std::vector<glm::vec2> weapons, enemies;
+        std::size_t weapon, enemy;
+    };
+    const std::vector<Case> cases = {
+        {"two weapons: nearest weapon, first-found enemy", farThenNear, farThenNear, 1, 0},
+        {"one weapon: nearest enemy", {{5, 0}}, farThenNear, 0, 1},
+        {"no weapon: nearest enemy", {}, farThenNear, 0, 1},
+        {"a tie keeps the earlier", {}, {{3, 0}, {0, 3}, {1, 0}, {-1, 0}}, 0, 2},
+        {"one of each", {{4, 0}}, {{6, 0}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AiFirstPicks p = PickFirst(c.weapons, c.enemies, at);
+        EXPECT_EQ(p.weapon, c.weapon);
+        EXPECT_EQ(p.enemy, c.enemy);
+    }
+}
+
+}  // namespace
