@@ -1,14 +1,16 @@
 #include "bots/Bots.h"
 
 #include "bots/AiController.h"
+#include "bots/BotSettings.h"
 #include "engine/core/GameObject.h"
 #include "match/GameManager.h"
 
 namespace Bots {
 
 void Build(GameManager& gameManager) {
-    gameManager.botBrain = [](engine::GameObject& bot) -> BotBrain& {
-        return bot.AddComponent<AiController>();
+    const BotSettings settings = BotSettings::Load();
+    gameManager.botBrain = [settings](engine::GameObject& bot) -> BotBrain& {
+        return bot.AddComponent<AiController>(settings);
     };
 }
 

@@ -155,6 +155,8 @@ class GameManager : public engine::Component {
     engine::Routine CheckNet();
     void PlaceWalls();
     void DeactivateRoster(bool cancelRespawns);
+    /// A same-mode rejoin: every bot switched off or waiting to respawn plays again.
+    void ReturnInactiveBots();
     void PlayRandom(const std::vector<std::string>& tracks) const;
     float LensSize() const;
     void SetLensSize(float size);

@@ -45,8 +45,10 @@ void GameManager::StartGame() {
     if (!rejoin) {
         ChangeGameMode();
         joinSameServerCount = 0;
-    } else if (currentGameMode != GameMode::Tag) {
-        ++joinSameServerCount;
+    } else {
+        if (currentGameMode != GameMode::Tag)
+            ++joinSameServerCount;
+        ReturnInactiveBots();
     }
     lastGameMode = currentGameMode;
 
@@ -60,6 +62,24 @@ void GameManager::StartGame() {
     const int times = engine::PlayerPrefs::GetInt(kGameTimesKey, 0) + 1;
     engine::PlayerPrefs::SetInt(kGameTimesKey, times);
     context_->services.platform->LevelStart(std::to_string(times));
+}
+
+void GameManager::ReturnInactiveBots() {
+    // A rejoin keeps the bots as they were, but all of them play: a time-out switched every one off
+    // and a leave can come while some wait to respawn. They come back at a spawn point with their
+    // score; names, difficulty and colours are untouched.
+    for (PlayerController* p : Roster()) {
+        if (p->playerType != PlayerController::PlayerType::AI)
+            continue;
+        if (p->gameObject().activeSelf() && !p->isDeath)
+            continue;
+        const int score = p->currentScore();
+        p->CancelInvoke("AiSpawnAgain");
+        p->gameObject().SetActive(true);
+        p->Initialize(false, false);
+        p->SetCurrentScore(score);
+        p->CheckInfo();
+    }
 }
 
 void GameManager::DeactivateRoster(bool cancelRespawns) {

@@ -24,6 +24,7 @@ class CameraRigFixture : public MatchFixture {
         engine::GameObject* existing = scene->Find("Camera Rig");
         rig = existing ? existing->GetComponent<CameraRig>() : &CameraRig::Build(*scene, *gm);
         Step(1);
+        HoldBots();
         return *gm;
     }
 

@@ -10,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "match/BotBrain.h"
 #include "match/GameManager.h"
 #include "support/SceneFixture.h"
 #include "support/TempFolder.h"
@@ -41,12 +42,22 @@ class MatchFixture : public SceneFixture {
         engine::Clock::Reset();
     }
     /// Builds the scene with `seed` and runs the first frame (the controller's start-up).
+    /// Bots stand still unless `botsAct` is set, so a test places them where it needs them.
     GameManager& Build(std::uint64_t seed = 1, bool withFoodField = true) {
         engine::Random::InitState(seed);
         gm = app::BuildGameScene(*scene, ctx->context, app::GameSceneOptions{withFoodField, false})
                  .gameManager;
         Step(1);
+        HoldBots();
         return *gm;
+    }
+    bool botsAct = false;
+    /// Switches the bots' behaviour on or off as `botsAct` says.
+    void HoldBots() {
+        for (PlayerController* p : gm->Roster()) {
+            if (BotBrain* brain = p->aiController.Get())
+                brain->SetEnabled(botsAct);
+        }
     }
     PlayerController& Human() { return *gm->Human(); }
     /// Empties the scene and starts a fresh context, for a test that builds the scene again.
