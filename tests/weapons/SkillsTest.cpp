@@ -162,22 +162,35 @@ TEST_F(SkillsTest, AnActiveSkillChargesOnlyTheLastWeaponOfTheNextThrow) {
 }
 
 TEST_F(SkillsTest, TheBlackHoleShieldSwallowsOthersWeaponsButNotItsOwn) {
-    Place(Bot(1), {5.0f, 0.0f});
-    Place(Bot(2), {-20.0f, 20.0f});
-    Step(2);
-    Skills(Human()).SetGainPassiveSkill(PasstiveSkillType::BlackHoleShield);
-    Skills(Bot(1)).SetGainPassiveSkill(PasstiveSkillType::BlackHoleShield);
-    ThrowAt(Bot(1), {0.0f, 0.0f});
-    bool captured = false;
-    for (int frame = 0; frame < 60 && !captured; ++frame) {
-        Step(1);
-        for (const BaseWeapon* w : Flying(Bot(1)))
-            captured = captured || w->isDeath;
+    const struct {
+        bool targetShielded;
+        bool captured;
+        int targetHealth;
+    } cases[] = {{true, true, 3}, {false, false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.targetShielded);
+        Fresh();
+        Place(Bot(1), {5.0f, 0.0f});
+        Place(Bot(2), {-20.0f, 20.0f});
+        Step(2);
+        // The thrower's own shield never takes its weapons.
+        Skills(Human()).SetGainPassiveSkill(PasstiveSkillType::BlackHoleShield);
+        if (c.targetShielded)
+            Skills(Bot(1)).SetGainPassiveSkill(PasstiveSkillType::BlackHoleShield);
+        ThrowAt(Human(), {5.0f, 0.0f});
+        bool captured = false;
+        std::size_t thrown = 0;
+        for (int frame = 0; frame < 60 && !captured; ++frame) {
+            Step(1);
+            thrown = std::max(thrown, Flying(Human()).size());
+            for (const BaseWeapon* w : Flying(Human()))
+                captured = captured || w->isGotoDeath;
+        }
+        ASSERT_GT(thrown, 0u);
+        EXPECT_EQ(captured, c.captured);
+        StepSeconds(0.6);
+        EXPECT_EQ(Bot(1).currentHealth(), c.targetHealth);
     }
-    // The thrower's own shield let its weapons out; the human's swallowed them before they hit.
-    EXPECT_TRUE(captured);
-    StepSeconds(0.5);
-    EXPECT_EQ(Human().currentHealth(), 3);
 }
 
 TEST_F(SkillsTest, GameOverAndDisablingEndBothSkillsAndTheWeather) {
