@@ -18,6 +18,7 @@ namespace {
 constexpr float kWeatherIconSlack = 0.3f;
 // Above the arena and the characters; light enough that the player's own character shows through.
 constexpr int kFogOrder = 40;
+constexpr float kFogPrewarmSeconds = 2.5f;
 }  // namespace
 
 WeakenEffectManager::WeakenEffectManager()
@@ -39,7 +40,7 @@ WeakenEffectManager& WeakenEffectManager::Build(engine::Scene& scene, engine::Ga
     engine::GameObject& fogObject = scene.CreateObject("fog", &root);
     auto& particles = fogObject.AddComponent<engine::ParticleSystem2D>();
     particles.sprite = engine::SpriteAssets::Get("Effects/fog_puff");
-    particles.emissionRate = 9.0f;
+    particles.emissionRate = 14.0f;
     particles.maxParticles = 160;
     particles.lifetimeMin = 5.0f;
     particles.lifetimeMax = 8.0f;
@@ -144,6 +145,8 @@ void WeakenEffectManager::SetFogEffect(bool state) {
         if (particles) {
             particles->gameObject().SetActive(false);
             particles->gameObject().SetActive(true);
+            // Fog rolls in within moments instead of building up puff by puff.
+            particles->Simulate(kFogPrewarmSeconds);
         }
         ltIdSetFog =
             tweens.DelayedCall(&gameObject(), TimeOf(EffectType::Fog), [this] { SetFogEffect(false); }).id();
