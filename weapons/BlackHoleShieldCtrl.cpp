@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "weapons/BaseWeapon.h"
@@ -21,6 +22,11 @@ BlackHoleShieldCtrl& BlackHoleShieldCtrl::Build(engine::Scene& scene, engine::Ga
     engine::GameObject& area = scene.CreateObject("blackHoleShield", &root);
     area.SetLayer(engine::LayerMask::NameToLayer("Shield"));
     const float radius = bodyRadius * kShieldAreaFactor;
+    // A body of its own, so its contacts reach this area only and not the character's pickup and
+    // hit handling; it rides along with the character and never pushes anything.
+    auto& body = area.AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
+    body.SetGravityScale(0.0f);
+    body.SetFreezeRotation(true);
     auto& sprite = area.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = engine::SpriteAssets::Get("Effects/blackhole_shield");
     sprite.size = glm::vec2(radius * 2.0f);

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -17,6 +18,11 @@ SuckerCtrl& SuckerCtrl::Build(engine::Scene& scene, engine::GameObject& root, fl
     engine::GameObject& area = scene.CreateObject("Sucker", &root);
     area.SetLayer(engine::LayerMask::NameToLayer("Sucker"));
     const float radius = bodyRadius * kSuckerAreaFactor;
+    // A body of its own, so its contacts reach this area only and not the character's pickup and
+    // hit handling; it rides along with the character and never pushes anything.
+    auto& body = area.AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
+    body.SetGravityScale(0.0f);
+    body.SetFreezeRotation(true);
     auto& sprite = area.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = engine::SpriteAssets::Get("Effects/sucker_area");
     sprite.size = glm::vec2(radius * 2.0f);

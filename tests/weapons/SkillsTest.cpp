@@ -101,6 +101,21 @@ TEST_F(SkillsTest, AReplacedSkillsTimerDoesNotClearItsSuccessor) {
     EXPECT_TRUE(icons.calls.empty()) << "a bot's skills never reach the player's icons";
 }
 
+TEST_F(SkillsTest, TheAreasRideAlongWithTheirCharacter) {
+    PlaySkillManager& s = Skills(Human());
+    s.SetGainPassiveSkill(PasstiveSkillType::Sucker);
+    const glm::vec3 start = Human().transform().position();
+    for (int i = 0; i < 90; ++i) {
+        Human().Move({1.0f, 0.0f, 0.3f});
+        Step(1);
+    }
+    const glm::vec3 at = Human().transform().position();
+    ASSERT_GT(glm::distance(at, start), 1.0f) << "the human moved";
+    const glm::vec3 area = s.Sucker->transform().position();
+    EXPECT_NEAR(area.x, at.x, 0.05f);
+    EXPECT_NEAR(area.y, at.y, 0.05f);
+}
+
 TEST_F(SkillsTest, TheRangeSkillZoomsThePlayersCameraOutAndBack) {
     StepSeconds(0.5);  // the match's own opening zoom
     const float base = Lens();
