@@ -73,7 +73,13 @@ bool HumanControls::OnAction(engine::GameAction action) {
 bool HumanControls::OnPointer(const engine::PointerEvent& event) {
     PlayerController* human = ControlledHuman();
     if (!human) {
-        aimPad_.Cancel();
+        // An aim cut short (the match ended, a panel took the input) must not keep the human's
+        // facing locked to the arrow.
+        if (aimPad_.isPointDown()) {
+            aimPad_.Cancel();
+            if (PlayerController* h = gameManager_->Human())
+                h->isPointDonw = false;
+        }
         return false;
     }
     switch (event.phase) {
