@@ -84,6 +84,8 @@ struct MatchEvents {
     engine::Event<const MatchStartEvent&> matchStart;
     engine::Event<const MatchOverEvent&> matchOver;
     engine::Event<const MatchLeftEvent&> matchLeft;
+    /// Any match ended (the human's results follow): skills and weather end with it.
+    engine::Event<> gameOver;
     /// The human's leave has run its course (its death animation): the pause button may be used again.
     engine::Event<> leaveFinished;
     /// The roster was re-rolled for a new mode.

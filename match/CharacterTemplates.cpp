@@ -9,12 +9,15 @@
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "match/GameManager.h"
 #include "match/PlayerBodyAnimation.h"
 #include "match/PlayerController.h"
 #include "match/PlayerMove.h"
 #include "match/SkinCtrl.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/PlaySkillManager.h"
+#include "weapons/SuckerCtrl.h"
+#include "weapons/WeakenEffectManager.h"
 #include "weapons/WeaponKinds.h"
 
 #include <algorithm>
@@ -137,7 +140,24 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, const CharacterSettings
         (*fx)->SetActive(false);
     auto& player = root.AddComponent<PlayerController>(settings, parts);
     root.AddComponent<PlayerMove>();
-    player.skillManager = &root.AddComponent<PlaySkillManager>();
+    PlaySkillManager& skills = PlaySkillManager::Build(scene, root, settings.bodyRadius);
+    skills.playerController = &player;
+    skills.zoomCamera = [](float factor) {
+        if (GameManager* gm = GameManager::instance())
+            gm->SetCameraOrthographicSize(factor);
+    };
+    skills.restoreCamera = [] {
+        if (GameManager* gm = GameManager::instance())
+            gm->SetDefaultCameraOrthographicSize();
+    };
+    skills.onActiveSkillChanged = [&player] { player.SetNextAtkEffect(); };
+    if (SuckerCtrl* sucker = skills.Sucker.Get())
+        sucker->inSucker = [&player](engine::Collider2D& c) { player.InSucker(c); };
+    player.skillManager = &skills;
+    WeakenEffectManager& weather = WeakenEffectManager::Build(scene, root);
+    weather.playerController = &player;
+    player.curWeakPassiveEffect = [&weather] { return weather.curWeakPassiveEffect(); };
+    player.setWeakPassiveEffect = [&weather](EffectType e) { weather.SetWeakPassiveEffect(e); };
     return root;
 }
 

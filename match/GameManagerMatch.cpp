@@ -141,6 +141,7 @@ void GameManager::Success() {
     }
     services.platform->Haptic("success");
     ActOnGameOver().Raise();
+    context_->events.gameOver.Raise();
     services.platform->LevelFinish(std::to_string(engine::PlayerPrefs::GetInt(kGameTimesKey, 1)));
     services.ads->ShowWeightInterstitialAd(1);
 }

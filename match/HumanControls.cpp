@@ -47,6 +47,9 @@ void HumanControls::Update() {
     const engine::Controls& controls = input->controls();
     if (controls.boostPressed)
         human->AddMoveSpeed(context_->services.speedButton->SpeedFill());
+    // The right stick turns the fire arrow; the trigger then throws that way.
+    if (controls.aimActive)
+        human->SetFireArrDir(glm::vec3(controls.aim.x, 0.0f, controls.aim.y));
     if (controls.throwPressed) {
         std::optional<glm::vec3> direction;
         if (controls.aimActive)
@@ -68,10 +71,37 @@ bool HumanControls::OnAction(engine::GameAction action) {
 }
 
 bool HumanControls::OnPointer(const engine::PointerEvent& event) {
-    if (event.phase != engine::PointerPhase::Down || !ControlledHuman())
+    PlayerController* human = ControlledHuman();
+    if (!human) {
+        // An aim cut short (the match ended, a panel took the input) must not keep the human's
+        // facing locked to the arrow.
+        if (aimPad_.isPointDown()) {
+            aimPad_.Cancel();
+            if (PlayerController* h = gameManager_->Human())
+                h->isPointDonw = false;
+        }
         return false;
-    Throw(DirectionToScreenPoint(event.position));
-    return true;
+    }
+    switch (event.phase) {
+        case engine::PointerPhase::Down:
+            aimPad_.PointerDown(*human, event.id, DirectionToScreenPoint(event.position));
+            return true;
+        case engine::PointerPhase::Move:
+            if (!aimPad_.isPointDown())
+                return false;
+            aimPad_.Drag(*human, event.id, DirectionToScreenPoint(event.position));
+            return true;
+        case engine::PointerPhase::Up:
+            if (!aimPad_.isPointDown())
+                return false;
+            if (std::optional<glm::vec3> direction = aimPad_.PointerUp(event.id)) {
+                // A zero direction throws the way the human faces.
+                Throw(*direction == glm::vec3(0.0f) ? std::nullopt : direction);
+                return true;
+            }
+            return false;
+    }
+    return false;
 }
 
 std::optional<glm::vec3> HumanControls::DirectionToScreenPoint(glm::vec2 windowPoint) const {

@@ -2,12 +2,14 @@
 // HumanControls: the human's own controls, and the arena's screen at the bottom of the screen stack.
 // Each physics step it steers the human with the one movement vector that keys, gamepad and the
 // on-screen stick all feed; each frame it turns a boost press (Shift, the left trigger) into the
-// speed boost, and a throw press (Space, the right trigger, a click on the arena) into a throw. The
+// speed boost, and a throw press (Space, the right trigger) into a throw; a press on the arena aims
+// and its release throws (the aim pad). The
 // pause action (Escape, Start) opens the pause overlay. While a screen above takes the input (a
 // panel, the pause overlay) the human stands still.
 
 #include "engine/core/Component.h"
 #include "engine/ui/Screen.h"
+#include "match/FireAirCtrl.h"
 
 #include <glm/vec3.hpp>
 
@@ -40,4 +42,5 @@ class HumanControls : public engine::Component, public engine::Screen {
 
     GameManager* gameManager_;
     GameContext* context_;
+    FireAirCtrl aimPad_;
 };

@@ -126,11 +126,8 @@ void PlayerController::SetSkill_Effect() {
                 skills->SetGainActiveSkill(skill);
         } else {
             const PasstiveSkillType skill = Pick(seedPasstiveSkillType);
-            // One passive skill is held at a time: a different one replaces it.
-            if (skills && !skills->HasPassive(skill)) {
-                skills->CloseAllGainPassiveSkill();
-                skills->curGainPassiveSkill.push_back(skill);
-            }
+            if (skills)
+                skills->SetGainPassiveSkill(skill);
         }
         return;
     }

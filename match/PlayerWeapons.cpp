@@ -77,6 +77,8 @@ void PlayerController::IgnoreKnife(BaseWeapon& weapon) {
     engine::Collider2D* other = weapon.thisCollider();
     if (own && other)
         engine::Physics2D::IgnoreCollision(*own, *other, true);
+    if (PlaySkillManager* skills = skillManager.Get())
+        skills->IgnoreKnife(weapon);
 }
 
 void PlayerController::InitKnives() {

@@ -124,6 +124,31 @@ TEST_F(ControlsTest, SpaceAndAClickOnTheArenaAskForAThrow) {
     EXPECT_EQ(combat.throws.size(), 2u);
 }
 
+TEST_F(ControlsTest, APressOnTheArenaAimsAndTheReleaseThrowsWhereTheDragEnded) {
+    StartOnOpenGround();
+    RecordedThrow combat;
+    engine::Object owner;
+    session->context().services.humanThrow.Set(combat, &owner);
+    Frames(120);
+    // Pressed upper right, dragged to the upper left: nothing flies until the release.
+    session->HandleEvent(testsupport::MouseButton(true, 1000, 250));
+    Frames(1);
+    session->HandleEvent(testsupport::MouseMotion(300, 250));
+    Frames(1);
+    EXPECT_TRUE(combat.throws.empty());
+    session->HandleEvent(testsupport::MouseButton(false, 300, 250));
+    Frames(1);
+    ASSERT_EQ(combat.throws.size(), 1u);
+    ASSERT_TRUE(combat.throws[0].has_value());
+    EXPECT_LT(combat.throws[0]->x, 0.0f) << "the way the drag ended";
+    EXPECT_GT(combat.throws[0]->z, 0.0f);
+
+    // A release without a press on the arena throws nothing.
+    session->HandleEvent(testsupport::MouseButton(false, 1000, 250));
+    Frames(1);
+    EXPECT_EQ(combat.throws.size(), 1u);
+}
+
 struct Swallower : engine::Screen {
     bool OnAction(engine::GameAction) override {
         ++heard;

@@ -267,6 +267,30 @@ TEST_F(FoodFieldTest, SuctionHoldersDoNotEatOnTouch) {
     EXPECT_FALSE(pellet.GetComponent<Food>()->isHadBeAte);
 }
 
+TEST_F(FoodFieldTest, TheSuctionAreaPullsPickUpsInButLeavesRandomItemsToTouch) {
+    StartAlone();
+    StepSeconds(3.5);  // the mystery items come
+    ClearField();
+    ASSERT_FALSE(farm->randomItem.empty());
+    Human().skillManager->SetGainPassiveSkill(PasstiveSkillType::Sucker);
+    const int before = Human().currentScore();
+    GameObject& pellet = *farm->foods.front().Get();
+    GameObject& heart = *farm->hearts.front().Get();
+    GameObject& item = *farm->randomItem.front().Get();
+    Human().SetCurrentHealth(1);
+    // Inside the area, clear of the body.
+    PutDown(pellet, {2.4f, 0.0f, 0.0f});
+    PutDown(heart, {-2.4f, 0.0f, 0.0f});
+    PutDown(item, {0.0f, 2.4f, 0.0f});
+    EXPECT_EQ(Human().currentScore(), before + pellet.GetComponent<Food>()->score);
+    EXPECT_EQ(Human().currentHealth(), 2);
+    StepSeconds(0.6);
+    EXPECT_FALSE(pellet.activeSelf()) << "pulled in and gone";
+    EXPECT_FALSE(heart.activeSelf());
+    EXPECT_TRUE(item.activeSelf()) << "a random item is taken by touch only";
+    EXPECT_EQ(Human().skillManager->HeldPassive(), PasstiveSkillType::Sucker);
+}
+
 TEST_F(FoodFieldTest, PickUpsTakeEffectAndThePlayerHearsThem) {
     StartAlone();
     Human().ShieldOff();

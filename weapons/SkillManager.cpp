@@ -1,0 +1,3 @@
+#include "weapons/SkillManager.h"
+
+SkillManager* SkillManager::Instance = nullptr;
