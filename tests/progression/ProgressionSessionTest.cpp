@@ -3,6 +3,7 @@
 // dot and a claim pays, and signing pays and clears the sign-in dot.
 
 #include "app/SessionFixture.h"
+#include "engine/ui/Text.h"
 
 #include "common/GameContext.h"
 #include "engine/core/Clock.h"
