@@ -24,7 +24,7 @@ std::string RankingData::Url() const {
     return base + kPath;
 }
 
-bool RankingData::Load(std::function<void()> onFinish) {
+bool RankingData::Load(const std::function<void()>& onFinish) {
     if (rankData) {
         if (!TimeSpanManager::Instance().CheckTimeOverOrNull(kFrequencyKey))
             return false;

@@ -29,7 +29,7 @@ class RankingData : public Singleton<RankingData> {
     std::string baseUrl;
 
     /// True when a request was sent (`onFinish` runs when it ends); false when the rate limit skipped it.
-    bool Load(std::function<void()> onFinish);
+    bool Load(const std::function<void()>& onFinish);
     /// The current ranking; when none is loaded yet, starts a request and gives nothing.
     const Ranking* GetRanking();
     /// Reads the cache once per run.

@@ -180,6 +180,7 @@ TEST_F(BotTest, RejoinBringsEveryBotBackAfterATimeOutOrALeave) {
             ASSERT_EQ(g.currentGameState(), GM::GameState::Menu);
         }
         std::vector<int> scores;
+        scores.reserve(bots.size());
         for (PlayerController* b : bots)
             scores.push_back(b->currentScore());
         g.StartGame();

@@ -28,7 +28,7 @@ class RecordingIcons : public ISkillIcons {
     void ShowWeather(EffectType type, float seconds) override {
         calls.push_back("weather " + std::to_string(static_cast<int>(type)) + " " + Seconds(seconds));
     }
-    void HideSkill() override { calls.push_back("hide"); }
+    void HideSkill() override { calls.emplace_back("hide"); }
     void ShowActiveSkill(ActiveSkillType type) override {
         calls.push_back("active " + std::to_string(static_cast<int>(type)));
     }
