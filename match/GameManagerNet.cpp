@@ -49,7 +49,9 @@ void GameManager::FailedConnectionEndGame() {
 
 void GameManager::ConnectionLost() {
     PlayerController* human = Human();
-    if (human && human->gameObject().activeInHierarchy() && _gameState == GameState::Game) {
+    // A human dead and waiting to respawn leaves too: the leave then ends that death, once.
+    if (human && (human->gameObject().activeInHierarchy() || human->isDeath) &&
+        _gameState == GameState::Game) {
         human->TakingDamage(nullptr, 1);
     }
 }

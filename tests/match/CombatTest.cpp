@@ -167,7 +167,10 @@ TEST_F(CombatTest, LeavingWhileShieldedStillRemoves) {
 // name, drops nothing more and never brings the human back.
 TEST_F(CombatTest, LeavingWhileDeadEndsTheMatchOnce) {
     for (GameMode mode : {GameMode::FFA, GameMode::Teams}) {
-        for (double leaveAfter : {0.5, 2.0}) {  // during the death animation, then while waiting
+        // During the death animation, then while waiting; by the pause panel's leave, or a lost
+        // connection.
+        for (const auto& [leaveAfter, connectionLost] :
+             std::vector<std::pair<double, bool>>{{0.5, false}, {2.0, false}, {0.5, true}, {2.0, true}}) {
             Fresh();
             gm->currentGameMode = mode;
             Bot(1).currentTeamModeColor = PlayerController::TeamModeColor::Red;
@@ -180,10 +183,14 @@ TEST_F(CombatTest, LeavingWhileDeadEndsTheMatchOnce) {
             Human().TakingDamage(&Bot(1), 1);
             const int dropped = ActiveXpPieces(Human());
             StepSeconds(leaveAfter);
-            Human().TakingDamage(nullptr, 1);
+            if (connectionLost) {
+                gm->ConnectionLost();
+            } else {
+                Human().TakingDamage(nullptr, 1);
+            }
             StepSeconds(4.0);
-            EXPECT_EQ(murderers, (std::vector<std::string>{Bot(1).name})) << leaveAfter;
-            EXPECT_EQ(gm->currentGameState(), GameState::Menu) << leaveAfter;
+            EXPECT_EQ(murderers, (std::vector<std::string>{Bot(1).name})) << leaveAfter << connectionLost;
+            EXPECT_EQ(gm->currentGameState(), GameState::Menu) << leaveAfter << connectionLost;
             // The menu shows the character again; no respawn may be pending.
             EXPECT_FALSE(Human().IsInvoking("AiSpawnAgain")) << "no respawn after leaving";
             EXPECT_LE(ActiveXpPieces(Human()), dropped) << "nothing dropped twice";
