@@ -36,10 +36,14 @@ std::string CountryIcoManager::GetRandomCountryCode() {
     return (*codes)[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(codes->size())))];
 }
 
+bool CountryIcoManager::IsCountryCode(const std::string& code) {
+    return code.size() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
+}
+
 std::string CountryIcoManager::GetCountryIcoPathByCode(const std::string& countryCode) {
+    // Only two capital letters name a flag: a code from a server never reaches another resource.
     std::string path = engine::Format(icoPath, countryCode);
-    // Only a plain two-letter-style code names a resource; anything else cannot reach another path.
-    if (engine::Resources::IsSafeLogicalPath(path) && engine::Resources::ResolveImage(path))
+    if (IsCountryCode(countryCode) && engine::Resources::ResolveImage(path))
         return path;
     engine::Log::Error("{} country ico is null", countryCode);
     return kDefaultFlag;

@@ -24,6 +24,9 @@ class CountryIcoManager {
     std::shared_ptr<engine::Sprite> GetCountryIcoByCode(const std::string& countryCode);
     std::shared_ptr<engine::Sprite> GetRandomCountryIcoByCode();
 
+    /// Two ASCII capital letters, the only codes stored or looked up.
+    static bool IsCountryCode(const std::string& code);
+
     /// The list, loading it when needed; null while it cannot be read.
     const std::vector<std::string>* Codes();
 

@@ -6,6 +6,7 @@
 #include "engine/net/WebRequestPump.h"
 #include "engine/platform/Network.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "net/CountryIcoManager.h"
 
 #include <memory>
 
@@ -53,7 +54,9 @@ engine::Routine LocationFromIP::Lookup() {
         engine::Log::Error("Ip loc:{}", e.what());
         co_return;
     }
-    if (info.status == "success") {
+    if (info.status == "success" && !CountryIcoManager::IsCountryCode(info.countryCode)) {
+        engine::Log::Error("Ip loc:the answer's country code is not two capital letters");
+    } else if (info.status == "success") {
         engine::PlayerPrefs::SetString(code, info.countryCode);
     } else if (!info.message.empty()) {
         engine::Log::Error("Ip loc:{}", info.message);

@@ -73,6 +73,9 @@ TEST_F(CountriesTest, TheLookupStoresOnlyASuccessfulAnswer) {
         {"an error status read like an answer", 503, R"({"status":"fail","message":"busy"})", "",
          "Ip loc:busy"},
         {"not JSON", 200, "<html>hello</html>", "", "Ip loc:"},
+        {"a code in small letters", 200, R"({"status":"success","countryCode":"de"})", "", "Ip loc:"},
+        {"a code that is a path", 200, R"({"status":"success","countryCode":"../x"})", "", "Ip loc:"},
+        {"a code with a digit", 200, R"({"status":"success","countryCode":"D1"})", "", "Ip loc:"},
     };
     for (const Case& c : cases) {
         engine::PlayerPrefs::DeleteKey("countrycode");
@@ -115,6 +118,7 @@ TEST_F(CountriesTest, FlagsByCodeFallBackToTheDefaultFlag) {
         {"DE", "CountryIcos/DE@2x", 0},
         {"", CountryIcoManager::kDefaultFlag, 1},
         {"XX", CountryIcoManager::kDefaultFlag, 1},
+        {"de", CountryIcoManager::kDefaultFlag, 1},
         {"../../UI/heart", CountryIcoManager::kDefaultFlag, 1},
     };
     for (const Case& c : cases) {
