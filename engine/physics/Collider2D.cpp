@@ -226,8 +226,15 @@ void Collider2D::WakeOverlapping() {
             return true;
         }
     } waker;
-    for (int child = 0; child < fixture_->GetShape()->GetChildCount(); ++child)
-        world_->box2d().QueryAABB(&waker, fixture_->GetAABB(child));
+    // A body out of the simulation has no broad-phase boxes: compute the shape's box instead.
+    if (!fixture_->GetBody()->IsEnabled())
+        return;
+    const b2Shape* shape = fixture_->GetShape();
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+        b2AABB box;
+        shape->ComputeAABB(&box, fixture_->GetBody()->GetTransform(), child);
+        world_->box2d().QueryAABB(&waker, box);
+    }
 }
 
 void Collider2D::SyncLayer() {

@@ -508,6 +508,8 @@ TEST_F(FoodFieldTest, AMysteryItemGrantsASkillOrWeather) {
         int active = 0, passive = 0;
         constexpr int kDraws = 20000;
         for (int i = 0; i < kDraws; ++i) {
+            if (i % 500 == 499)
+                Step(1);  // ended skill timers are swept at a frame, so they do not pile up
             skills.SetGainActiveSkill(ActiveSkillType::None);
             skills.CloseAllGainPassiveSkill();
             h.SetSkill_Effect();
