@@ -181,25 +181,18 @@ void PlaySkillManager::Start() {
 }
 
 void PlaySkillManager::OnEnable() {
-    listening_ = true;
+    gameOver_.SetListening(true);
     ListenGameOver();
 }
 
 void PlaySkillManager::ListenGameOver() {
     if (!playerController)
         playerController = gameObject().GetComponent<WeaponHolder>();
-    WeaponHolder* pc = playerController.Get();
-    if (!pc || &pc->Context() == gameOverSource_)
-        return;
-    gameOverSource_ = &pc->Context();
-    pc->Context().events.gameOver.Subscribe(*this, [this] {
-        if (listening_)
-            OnGameOver();
-    });
+    gameOver_.Follow(*this, playerController.Get(), [this] { OnGameOver(); });
 }
 
 void PlaySkillManager::OnDisable() {
-    listening_ = false;
+    gameOver_.SetListening(false);
     OnGameOver();
 }
 

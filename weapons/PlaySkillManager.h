@@ -6,6 +6,7 @@
 #include "common/SkillTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "weapons/GameOverListener.h"
 
 #include <functional>
 #include <vector>
@@ -83,8 +84,5 @@ class PlaySkillManager : public engine::Component {
 
     void ListenGameOver();
 
-    // The character reaches the match's context only once the match exists, so the subscription
-    // follows the context; it lasts as long as this component and acts only while it is enabled.
-    const GameContext* gameOverSource_ = nullptr;
-    bool listening_ = false;
+    GameOverListener gameOver_;
 };

@@ -164,25 +164,18 @@ void WeakenEffectManager::Start() {
 }
 
 void WeakenEffectManager::OnEnable() {
-    listening_ = true;
+    gameOver_.SetListening(true);
     ListenGameOver();
 }
 
 void WeakenEffectManager::ListenGameOver() {
     if (!playerController)
         playerController = gameObject().GetComponent<WeaponHolder>();
-    WeaponHolder* pc = playerController.Get();
-    if (!pc || &pc->Context() == gameOverSource_)
-        return;
-    gameOverSource_ = &pc->Context();
-    pc->Context().events.gameOver.Subscribe(*this, [this] {
-        if (listening_)
-            CloseAllWeakenEffect();
-    });
+    gameOver_.Follow(*this, playerController.Get(), [this] { CloseAllWeakenEffect(); });
 }
 
 void WeakenEffectManager::OnDisable() {
-    listening_ = false;
+    gameOver_.SetListening(false);
     if (!IsHuman())
         return;
     CloseAllWeakenEffect();

@@ -6,6 +6,7 @@
 #include "common/SkillTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "weapons/GameOverListener.h"
 
 #include <vector>
 
@@ -64,8 +65,5 @@ class WeakenEffectManager : public engine::Component {
     EffectType _curWeakPassiveEffect = EffectType::None;
     void ListenGameOver();
 
-    // The character reaches the match's context only once the match exists, so the subscription
-    // follows the context; it lasts as long as this component and acts only while it is enabled.
-    const GameContext* gameOverSource_ = nullptr;
-    bool listening_ = false;
+    GameOverListener gameOver_;
 };
