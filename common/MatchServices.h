@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -65,12 +66,36 @@ class ICountries {
     virtual std::string FlagImage(const std::string& /*code*/) { return "UI/flag_default"; }
 };
 
-/// Ads: the pacing checks and the weighted interstitial.
+/// What a rewarded video of the direct ad manager is for.
+enum class VideoAdType { FreeCoin = 0, EndGame = 1 };
+
+/// Ads: the pacing checks, the weighted interstitial and the rewarded videos.
 class IAds {
   public:
     virtual ~IAds() = default;
     virtual void CheckAdProperties(int /*kind*/) {}
     virtual void ShowWeightInterstitialAd(int /*kind*/) {}
+
+    /// Some configured network has a rewarded video ready.
+    virtual bool CanShowWeightRewardAD() { return false; }
+    /// Starts a rewarded video for `placement` ("Skin" pays a reward, "Reborn" a revive); false when
+    /// none started. Callers set the one-shot callbacks below right after a true answer: exactly one
+    /// of them runs later, when the video closes.
+    virtual bool ShowWeightRewardAD(const std::string& /*placement*/) { return false; }
+    /// Single-subscriber callbacks: setting one replaces the stored one; each runs at most once.
+    virtual void CompleteRewardedAdToEarnReward(std::function<void()> /*callback*/) {}
+    virtual void CompleteRewardedAdToRecoverLostGame(std::function<void()> /*callback*/) {}
+    virtual void SkipRewardedAd(std::function<void()> /*callback*/) {}
+
+    /// The direct manager's rewarded video is loaded (asks for one when needed).
+    virtual bool CheckSdkRewardedVideo() { return false; }
+    /// Shows the direct manager's rewarded video worth `coin` coins. `done` runs once when it closes:
+    /// true when it was watched to the end, false when it was closed early or could not be shown.
+    virtual void ShowSdkRewardedVideoAds(VideoAdType /*type*/, int /*coin*/,
+                                         std::function<void(bool watched)> done) {
+        if (done)
+            done(false);
+    }
 };
 
 /// Analytics, game services and haptics.

@@ -8,6 +8,7 @@
 #include "engine/json/JsonSerializer.h"
 #include "engine/locale/Format.h"
 #include "engine/locale/Localization.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/render/Camera2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -21,8 +22,7 @@
 #include "match/PlayerController.h"
 #include "menu/DialogTips.h"
 #include "profile/UserData.h"
-
-#include <SDL.h>
+#include "shell/AppInfo.h"
 
 namespace {
 
@@ -339,8 +339,8 @@ void MenuUIManager::ClickExitButton(int exitTypeIndex) {
 
 void MenuUIManager::ClickRateStarButton(bool goStore) {
     if (goStore && !gameManager_->androidURL.empty()) {
-        if (SDL_OpenURL(gameManager_->androidURL.c_str()) != 0)
-            engine::Log::Warning("cannot open the store page: {}", SDL_GetError());
+        AppInfo::Instance();  // the allowed hosts come with the application record
+        engine::LinkOpener::Open(gameManager_->androidURL);
     }
     SlideOut(rateUsPanel);
     engine::PlayerPrefs::SetInt(kMenuPopupRatedKey, 1);

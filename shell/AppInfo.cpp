@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/JsonSerializer.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/resources/Resources.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ const AppInfo& AppInfo::Instance() {
 
 void AppInfo::SetInstance(AppInfo info) {
     info.CompleteLinks();
+    engine::LinkOpener::SetAllowedHosts(info.allowedLinkHosts);
     Slot() = std::make_unique<AppInfo>(std::move(info));
 }
 

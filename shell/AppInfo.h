@@ -6,6 +6,7 @@
 // social links are always their address prefix (a setting) followed by their id.
 
 #include <string>
+#include <vector>
 
 class AppInfo {
   public:
@@ -17,6 +18,8 @@ class AppInfo {
     std::string playStoreShareLinkPrefix = "https://play.google.com/store/apps/details?id=";
     std::string facebookLinkPrefix = "https://www.facebook.com/";
     std::string twitterLinkPrefix = "https://twitter.com/";
+    // The only hosts the browser is ever sent to (https only; subdomains included).
+    std::vector<std::string> allowedLinkHosts = {"play.google.com", "apps.apple.com"};
 
     std::string APP_NAME = "Ringblade";
     std::string APPSTORE_ID;
@@ -56,11 +59,13 @@ class AppInfo {
         v("playStoreShareLinkPrefix", playStoreShareLinkPrefix);
         v("facebookLinkPrefix", facebookLinkPrefix);
         v("twitterLinkPrefix", twitterLinkPrefix);
+        v("allowedLinkHosts", allowedLinkHosts);
     }
 
     /// The record for this run, read from the scene data "AppInfo" on first use.
     static const AppInfo& Instance();
-    /// Replaces the record for this run (its links are completed here).
+    /// Replaces the record for this run (its links are completed here, and its allowed link hosts
+    /// become the link opener's).
     static void SetInstance(AppInfo info);
     /// Forgets the record, so the next Instance() reads the scene data again (tests).
     static void ResetForTests();
