@@ -4,6 +4,9 @@
 #include "engine/json/JsonParser.h"
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace engine {
 
 Localization::State& Localization::Current() {
@@ -56,6 +59,21 @@ void Localization::SetLanguage(std::string_view language) {
     }
     State& state = Current();
     state.texts = LoadTexts(LanguageFile(language));
+    // Features keep their own texts beside the main file: Localization/<Feature>/<Language>.json.
+    // The main file wins a key both define.
+    std::vector<std::filesystem::path> featureFiles;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(Resources::Root() / "Localization", ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::filesystem::path file = it->path() / std::filesystem::path(language);
+        file += ".json";
+        std::error_code fileEc;
+        if (it->is_directory(fileEc) && std::filesystem::is_regular_file(file, fileEc))
+            featureFiles.push_back(std::move(file));
+    }
+    std::sort(featureFiles.begin(), featureFiles.end());
+    for (const std::filesystem::path& file : featureFiles)
+        state.texts.merge(LoadTexts(file));
     if (state.language == language)
         return;
     state.language = std::string(language);

@@ -1,6 +1,7 @@
 #pragma once
 // Localization: the interface language and the translation of text keys. Each language is one JSON
-// object file, <assets>/Localization/<Language>.json ("English", "Korean"), mapping keys to texts;
+// object file, <assets>/Localization/<Language>.json ("English", "Korean"), mapping keys to texts,
+// plus one file per feature folder, <assets>/Localization/<Feature>/<Language>.json;
 // keys are often the English text itself ("Killed : {0}"). A missing or malformed file logs one error
 // and leaves the language with no texts, so every lookup gets its fallback. LanguageChanged is raised
 // after SetLanguage switches to a different name. Main thread only.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -68,26 +71,36 @@ TEST(LanguagesTest, TheFirstStartFollowsTheEnvironmentAndLaterStartsTheStoredCho
 }
 
 TEST(LanguagesTest, EveryLanguageTranslatesEveryKeyTheGameShows) {
-    // The English file lists every key; each language has a text for each, with the holes of the
-    // English text ("Best" reads "Best : {0}").
+    // In the main folder and in each feature's folder, the English file lists every key; each language
+    // has a text for each, with the holes of the English text ("Best" reads "Best : {0}").
     engine::Resources::SetRoot(RINGBLADE_TEST_ASSETS);
-    const auto english = engine::Resources::ReadTextFile(engine::Localization::LanguageFile("English"));
-    ASSERT_TRUE(english);
-    const auto keys = nlohmann::json::parse(*english);
-    ASSERT_GT(keys.size(), 50u);
-    for (int i = 0; i < static_cast<int>(Languages::Max); ++i) {
-        const std::string name(LanguagePick::Name(static_cast<Languages>(i)));
-        const auto text = engine::Resources::ReadTextFile(engine::Localization::LanguageFile(name));
-        ASSERT_TRUE(text) << name;
-        const auto texts = nlohmann::json::parse(*text);
-        for (const auto& [key, value] : keys.items()) {
-            ASSERT_TRUE(texts.contains(key)) << name << ": " << key;
-            const std::string translated = texts[key].get<std::string>();
-            EXPECT_FALSE(translated.empty()) << name << ": " << key;
-            for (const char* hole : {"{0}", "{1}", "{2}"}) {
-                const bool inEnglish = value.get<std::string>().find(hole) != std::string::npos;
-                EXPECT_EQ(translated.find(hole) != std::string::npos, inEnglish)
-                    << name << ": " << key << " " << hole;
+    const std::filesystem::path root = engine::Resources::Root() / "Localization";
+    std::vector<std::filesystem::path> folders{root};
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        if (entry.is_directory())
+            folders.push_back(entry.path());
+    }
+    for (const std::filesystem::path& folder : folders) {
+        const auto english = engine::Resources::ReadTextFile(folder / "English.json");
+        ASSERT_TRUE(english) << folder;
+        const auto keys = nlohmann::json::parse(*english);
+        if (folder == root) {
+            ASSERT_GT(keys.size(), 50u);
+        }
+        for (int i = 0; i < static_cast<int>(Languages::Max); ++i) {
+            const std::string name(LanguagePick::Name(static_cast<Languages>(i)));
+            const auto text = engine::Resources::ReadTextFile(folder / (name + ".json"));
+            ASSERT_TRUE(text) << folder << " " << name;
+            const auto texts = nlohmann::json::parse(*text);
+            for (const auto& [key, value] : keys.items()) {
+                ASSERT_TRUE(texts.contains(key)) << folder << " " << name << ": " << key;
+                const std::string translated = texts[key].get<std::string>();
+                EXPECT_FALSE(translated.empty()) << folder << " " << name << ": " << key;
+                for (const char* hole : {"{0}", "{1}", "{2}"}) {
+                    const bool inEnglish = value.get<std::string>().find(hole) != std::string::npos;
+                    EXPECT_EQ(translated.find(hole) != std::string::npos, inEnglish)
+                        << folder << " " << name << ": " << key << " " << hole;
+                }
             }
         }
     }

@@ -51,6 +51,18 @@ TEST_F(LocalizationTest, TranslatesWithFallbacks) {
     EXPECT_EQ(Localization::Translate("loading", "Loading..."), "Loading...");
 }
 
+TEST_F(LocalizationTest, FeatureFoldersAddTheirTextsAndTheMainFileWins) {
+    assets_.Write("Localization/Shop/Korean.json", R"({"Buy":"구매","loading":"다른 텍스트"})");
+    assets_.Write("Localization/Ads/Korean.json", "not json");
+    assets_.Write("Localization/Ads/English.json", R"({"Buy":"Buy now"})");
+    LogCapture log;
+    Localization::SetLanguage("Korean");
+    EXPECT_EQ(Localization::Translate("Buy"), "구매");
+    EXPECT_EQ(Localization::Translate("loading"), "로딩 중");
+    EXPECT_EQ(Localization::Translate("Killed : {0}"), "처치 : {0}");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);  // the broken feature file, named once
+}
+
 TEST_F(LocalizationTest, ChangeEventFollowsTheName) {
     Localization::SetLanguage("English");
     EXPECT_EQ(changes_, 0);
