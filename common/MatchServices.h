@@ -137,21 +137,27 @@ class IDisplay {
     virtual void SetFrameCap(int /*fps*/) {}
 };
 
-/// What the settings panel reaches in features that land later: sharing, the rating prompt, the
-/// game-services screens and vibration. A button shows only while its feature answers (`Has...`).
+/// What the settings panel reaches in the platform services: sharing, the game-services screens and
+/// vibration. A button shows only while its feature answers (`Has...`).
 class ISettingsLinks {
   public:
     virtual ~ISettingsLinks() = default;
     virtual bool HasShare() { return false; }
     virtual void ShareLink() {}
-    virtual bool HasRating() { return false; }
-    virtual void ShowRating() {}
     virtual bool HasGameServices() { return false; }
     virtual void ShowLeaderboard() {}
     virtual void ShowAchievements() {}
     virtual bool HasVibration() { return false; }
     virtual bool VibrationOn() { return false; }
     virtual void SetVibration(bool /*on*/) {}
+};
+
+/// The rating prompt the settings panel's rate button opens; the button shows only while one answers.
+class IRatingPrompt {
+  public:
+    virtual ~IRatingPrompt() = default;
+    virtual bool HasRating() { return false; }
+    virtual void ShowRating() {}
 };
 
 /// The menu's floating tip, for features that cannot reach the menu.
@@ -190,6 +196,7 @@ struct MatchServices {
     engine::ServiceSlot<IPauseMenu> pauseMenu{Defaults().pauseMenu};
     engine::ServiceSlot<IDisplay> display{Defaults().display};
     engine::ServiceSlot<ISettingsLinks> settingsLinks{Defaults().settingsLinks};
+    engine::ServiceSlot<IRatingPrompt> rating{Defaults().rating};
     engine::ServiceSlot<ITips> tips{Defaults().tips};
     engine::ServiceSlot<IRankingBoard> rankingBoard{Defaults().rankingBoard};
     engine::ServiceSlot<IOwnAd> ownAd{Defaults().ownAd};
@@ -207,6 +214,7 @@ struct MatchServices {
         IPauseMenu pauseMenu;
         IDisplay display;
         ISettingsLinks settingsLinks;
+        IRatingPrompt rating;
         ITips tips;
         IRankingBoard rankingBoard;
         IOwnAd ownAd;

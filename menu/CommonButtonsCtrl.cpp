@@ -104,7 +104,7 @@ void CommonButtonsCtrl::Refresh() {
         ShowWidget(VibTab2, false);
     }
     ShowWidget(btnShareLink, links.HasShare());
-    ShowWidget(btnRate, links.HasRating());
+    ShowWidget(btnRate, context_->services.rating->HasRating());
     ShowWidget(btnRankingBoard, links.HasGameServices());
     ShowWidget(btnAchv, links.HasGameServices());
     ShowControlSide(engine::PlayerPrefs::GetInt(kControlSideKey, 1) == 1);
@@ -139,7 +139,7 @@ void CommonButtonsCtrl::ClickShare() {
 }
 
 void CommonButtonsCtrl::ClickRate() {
-    context_->services.settingsLinks->ShowRating();
+    context_->services.rating->ShowRating();
 }
 
 void CommonButtonsCtrl::ClickRankingBoard() {
