@@ -175,11 +175,17 @@ class IRankingBoard {
     virtual void ShowRankingBoard() {}
 };
 
-/// The cross-promotion widget and the banner, as panels over the menu need them.
+/// The menu's cross-promotion widget, which panels over the menu hide while they show.
 class IOwnAd {
   public:
     virtual ~IOwnAd() = default;
     virtual void SetOwnADState(bool /*shown*/) {}
+};
+
+/// The ad banner, as panels that must stay clear of it need it.
+class IBanner {
+  public:
+    virtual ~IBanner() = default;
     /// Whether a banner is showing at the bottom of the screen.
     virtual bool BannerAtBottom() { return false; }
 };
@@ -200,6 +206,7 @@ struct MatchServices {
     engine::ServiceSlot<ITips> tips{Defaults().tips};
     engine::ServiceSlot<IRankingBoard> rankingBoard{Defaults().rankingBoard};
     engine::ServiceSlot<IOwnAd> ownAd{Defaults().ownAd};
+    engine::ServiceSlot<IBanner> banner{Defaults().banner};
 
   private:
     struct Fallbacks {
@@ -218,6 +225,7 @@ struct MatchServices {
         ITips tips;
         IRankingBoard rankingBoard;
         IOwnAd ownAd;
+        IBanner banner;
     };
     static Fallbacks& Defaults() {
         static Fallbacks fallbacks;

@@ -123,7 +123,7 @@ void RankingPanel::OnEnable() {
     if (auto* layout = transContent.Get()
                            ? transContent->gameObject().GetComponent<engine::VerticalLayoutGroup>()
                            : nullptr)
-        layout->padding.bottom = context_->services.ownAd->BannerAtBottom() ? 150.0f : 6.0f;
+        layout->padding.bottom = context_->services.banner->BannerAtBottom() ? 150.0f : 6.0f;
     CommonGatherData::CustomSetEvent(AnalyticsCatalogue::RankingPanelOpenCount, std::vector<std::string>{},
                                      std::vector<std::string>{});
 }
