@@ -21,6 +21,7 @@
 #include "hud/PauseScreen.h"
 #include "match/CameraRig.h"
 #include "match/CharacterTemplates.h"
+#include "match/FireAirCtrl.h"
 #include "match/FoodField.h"
 #include "match/GameDataPotint.h"
 #include "match/GameManager.h"
@@ -121,8 +122,29 @@ void BuildWallArea(engine::Scene& scene, engine::GameObject& parent, glm::vec4 a
     DrawBlocks(scene, wall, {area[2], area[3]}, "Arena/obstacle");
 }
 
-// The on-screen stick over the lower left of the screen, shown while a match runs.
-engine::RectTransform& BuildControls(engine::Scene& scene) {
+// The touch aim pad over the lower part of the side opposite the stick (its anchor is placed from the
+// stored control side when it starts and whenever it shows again).
+void BuildAimPad(engine::Scene& scene, engine::GameObject& canvas, GameManager& gameManager) {
+    engine::RectTransform& band = engine::RectTransform::Create(scene, "FireAirArea", &canvas);
+    band.anchorMin = {0.0f, 0.0f};
+    band.anchorMax = {1.0f, 0.6f};
+    band.sizeDelta = {0.0f, 0.0f};
+    engine::RectTransform& anchor = engine::RectTransform::Create(scene, "ariTransform", &band.gameObject());
+    anchor.anchorMin = {0.5f, 0.0f};
+    anchor.anchorMax = {0.5f, 1.0f};
+    anchor.sizeDelta = {2.0f * FireAirCtrl::kSideOffset, 0.0f};
+    anchor.gameObject().AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0};
+    engine::RectTransform& ring = engine::RectTransform::Create(scene, "bg", &anchor.gameObject());
+    ring.sizeDelta = {300.0f, 300.0f};
+    ring.gameObject().AddComponent<engine::Image>().sprite = engine::SpriteAssets::Get("UI/aim_pad_base");
+    auto& pad = anchor.gameObject().AddComponent<FireAirCtrl>(gameManager);
+    pad.bgImg = &ring;
+    pad.ariTransform = &anchor;
+}
+
+// The on-screen stick over the lower left of the screen and the aim pad opposite, shown while a match
+// runs.
+engine::RectTransform& BuildControls(engine::Scene& scene, GameManager& gameManager) {
     engine::Canvas& canvas = engine::Canvas::Create(scene, "Controls", 10);
     engine::RectTransform& area = engine::RectTransform::Create(scene, "JoystickArea", &canvas.gameObject());
     area.anchorMin = {0.0f, 0.0f};
@@ -138,6 +160,7 @@ engine::RectTransform& BuildControls(engine::Scene& scene) {
     auto& stick = area.gameObject().AddComponent<VirtualJoystick>();
     stick.bgImg = &base;
     stick.jsImg = &knob;
+    BuildAimPad(scene, canvas.gameObject(), gameManager);
     canvas.gameObject().SetActive(false);
     return area;
 }
@@ -188,7 +211,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
         return CharacterTemplates::BuildCharacter(s, character);
     };
     // The on-screen stick shows while a match runs.
-    engine::RectTransform& stickArea = BuildControls(scene);
+    engine::RectTransform& stickArea = BuildControls(scene, gm);
     engine::GameObject& controls = *stickArea.gameObject().parent();
     const engine::WeakRef<engine::GameObject> stick = &controls;
     const engine::WeakRef<engine::RectTransform> area = &stickArea;

@@ -49,6 +49,8 @@ Session::Session(const Options& options, SDL_Window* window, glm::ivec2 headless
     if (!renderer_)
         return;
     ui_.SetScreenSize(glm::vec2(headlessSize));
+    // Finger positions come as fractions of the window; a window keeps this up to date each frame.
+    input_.SetWindowSize(headlessSize.x, headlessSize.y);
     renderer_->AddScreenLayer(ui_);
     loop_.AddSystem(background_);
     loop_.AddSystem(*renderer_);
@@ -81,8 +83,7 @@ void Session::FillContext() {
 
 void Session::RoutePointer(const engine::PointerEvent& event) {
     // Widgets take the presses that land on them; the rest go to the screens, top first.
-    const bool onWidget = event.phase == engine::PointerPhase::Down && ui_.IsPointerOverUi(event.position);
-    ui_.HandlePointer(event);
+    const bool onWidget = ui_.HandlePointer(event);
     if (!onWidget)
         screens_.DispatchPointer(event);
 }

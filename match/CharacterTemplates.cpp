@@ -126,6 +126,10 @@ engine::GameObject& BuildCharacter(engine::Scene& scene, const CharacterSettings
     engine::GameObject& arrow = Child(scene, root, "fireArr");
     parts.fireArr = &arrow;
     const float reach = settings.bodyRadius + 0.35f;
+    // The aim marker comes first among the arrow's children: the touch pad shows it while enabled.
+    engine::GameObject& marker = Child(scene, arrow, "aimMarker", {0.0f, reach + 1.15f});
+    AddSprite(marker, "UI/aim_marker", {0.42f, 1.26f}, kBodyOrder - 1);
+    marker.SetActive(false);
     AddSprite(Child(scene, arrow, "fan", {0.0f, reach}), "UI/aim_arrow", {0.4f, 0.7f}, kBodyOrder - 1);
     AddSprite(Child(scene, arrow, "arrow", {0.0f, reach}), "UI/aim_arrow", {0.3f, 0.55f}, kBodyOrder - 1);
     parts.lightArr = &Child(scene, root, "lightArr");

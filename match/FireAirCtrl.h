@@ -1,33 +1,58 @@
 #pragma once
-// FireAirCtrl: the aim-and-throw pad. A press on the arena starts aiming, a drag turns the fire
-// arrow toward the pointer, and the release throws the way it points. The gamepad's right stick
-// turns the arrow the same way; its trigger throws.
+// FireAirCtrl: the touch aim-and-throw pad on the side opposite the stick. A finger pressed on it
+// brings the pad's ring under the finger; dragging turns the human's fire arrow the way the finger
+// moved from that point, and lifting it throws that way (a finger lifted where it landed throws the
+// way the character faces). The mouse is left to the arena, where a press aims at the pointed spot.
+// While the pad is enabled the aim marker on the human's fire arrow shows.
 
-#include "engine/input/PointerEvent.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/IPointerHandler.h"
 
-#include <glm/vec3.hpp>
+#include <glm/glm.hpp>
 
 #include <cstdint>
-#include <optional>
 
-class PlayerController;
+namespace engine {
+class RectTransform;
+}
+class GameManager;
 
-class FireAirCtrl {
+class FireAirCtrl : public engine::Component, public engine::IPointerHandler {
   public:
-    /// A press at a point whose direction from the human is `direction` (none: the way it faces).
-    void PointerDown(PlayerController& human, std::int64_t pointer, std::optional<glm::vec3> direction);
-    /// The pointer moved; a pointer other than the one aiming changes nothing.
-    void Drag(PlayerController& human, std::int64_t pointer, std::optional<glm::vec3> direction);
-    /// The pointer was released: the direction to throw when it was aiming (zero: the way it faces).
-    std::optional<glm::vec3> PointerUp(std::int64_t pointer);
-    /// The aim ends without a throw (the match stopped, a panel opened).
-    void Cancel();
+    explicit FireAirCtrl(GameManager& gameManager) : gameManager_(&gameManager) {}
 
-    bool isPointDown() const { return isPointDown_; }
-    glm::vec3 InputDirection() const { return inputDirection_; }
+    /// The pad of the running scene (the last one started).
+    static FireAirCtrl* Intance;
+    /// The stored control side: 1 puts the pad at +540 (the right), anything else at -540.
+    static constexpr const char* kSideKey = "OptPos_Left";
+    static constexpr float kSideOffset = 540.0f;
+
+    glm::vec3 bgDefaultPos{0.0f};
+    bool isHadStart = false;
+    bool isFirstPoint = true;
+    bool isPointDown = false;
+    glm::vec3 InputDirection{0.0f};
+    glm::vec3 defaultPos{0.0f};
+    engine::WeakRef<engine::RectTransform> bgImg;
+    engine::WeakRef<engine::RectTransform> ariTransform;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    bool OnPointerDown(const engine::PointerEventData& data) override;
+    void OnDrag(const engine::PointerEventData& data) override;
+    void OnPointerUp(const engine::PointerEventData& data) override;
+    void OnPointerCancel() override;
+    bool LetsDeclinedPressesThrough() const override { return true; }
 
   private:
-    bool isPointDown_ = false;
+    void ApplySide();
+    void ShowMarker(bool shown);
+    void Release();
+
+    GameManager* gameManager_;
     std::int64_t pointer_ = 0;
-    glm::vec3 inputDirection_{0.0f};
 };

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Screen.h"
-#include "match/FireAirCtrl.h"
+#include "match/ArenaAim.h"
 
 #include <glm/vec3.hpp>
 
@@ -42,5 +42,5 @@ class HumanControls : public engine::Component, public engine::Screen {
 
     GameManager* gameManager_;
     GameContext* context_;
-    FireAirCtrl aimPad_;
+    ArenaAim aimPad_;
 };

@@ -21,6 +21,9 @@ class IPointerHandler {
     virtual void OnPointerCancel() {}
     virtual bool FollowsDrags() const { return true; }
     virtual bool CapturesDrags() const { return false; }
+    /// A press this handler declined goes on to what lies under the UI (the arena) rather than
+    /// stopping at its graphic, unless another handler on the way takes it.
+    virtual bool LetsDeclinedPressesThrough() const { return false; }
 };
 
 }  // namespace engine

@@ -230,7 +230,7 @@ bool UiSystem::Over(glm::vec2 position, const Component& handler) {
     return &o == &handler.gameObject() || o.IsChildOf(handler.gameObject());
 }
 
-void UiSystem::HandlePointer(const PointerEvent& event) {
+bool UiSystem::HandlePointer(const PointerEvent& event) {
     const glm::vec2 position = event.position * pointerScale_;
     Prepare();
     auto it = presses_.find(event.id);
@@ -241,8 +241,7 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
                 OnUp(it->second, event.id, it->second.lastPosition);
                 presses_.erase(event.id);
             }
-            OnDown(event, position);
-            break;
+            return OnDown(event, position);
         case PointerPhase::Move:
             if (it != presses_.end())
                 OnMove(it->second, event.id, position);
@@ -255,9 +254,10 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
             }
             break;
     }
+    return false;
 }
 
-void UiSystem::OnDown(const PointerEvent& e, glm::vec2 position) {
+bool UiSystem::OnDown(const PointerEvent& e, glm::vec2 position) {
     Graphic* hit = Raycast(position);
     if (InputField* f = focused_.Get()) {
         const bool onField =
@@ -266,10 +266,11 @@ void UiSystem::OnDown(const PointerEvent& e, glm::vec2 position) {
             ClearFocus();
     }
     if (!hit)
-        return;
+        return false;
     Press press;
     press.pressPosition = position;
     press.lastPosition = position;
+    bool passesThrough = false;
     for (GameObject* o = &hit->gameObject(); o; o = o->parent()) {
         for (Component* c : o->GetComponents<Component>()) {
             auto* h = dynamic_cast<IPointerHandler*>(c);
@@ -278,13 +279,15 @@ void UiSystem::OnDown(const PointerEvent& e, glm::vec2 position) {
             WeakRef<Component> weak = c;
             if (h->OnPointerDown(Data(e.id, press, position))) {
                 if (!weak)
-                    return;
+                    return true;
                 press.handler = weak;
                 presses_[e.id] = press;
-                return;
+                return true;
             }
+            passesThrough = passesThrough || h->LetsDeclinedPressesThrough();
         }
     }
+    return !passesThrough;
 }
 
 void UiSystem::OnMove(Press& press, std::int64_t id, glm::vec2 position) {

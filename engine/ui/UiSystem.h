@@ -46,7 +46,10 @@ class UiSystem : public IScreenLayer {
     /// Movement (output pixels) after which a press counts as a drag.
     float dragThreshold = 12.0f;
 
-    void HandlePointer(const PointerEvent& event);
+    /// Delivers a pointer event; for a press, true when the UI keeps it: a handler took it, or it landed
+    /// on a graphic none of whose handlers lets declined presses through (a panel blocks what is
+    /// under it).
+    bool HandlePointer(const PointerEvent& event);
     /// Text, editing and key events for the focused field; true when the event was used.
     bool HandleTextEvent(const SDL_Event& event);
     /// True when a press at this window position would land on the UI.
@@ -79,7 +82,7 @@ class UiSystem : public IScreenLayer {
     void Walk(Canvas& layer, const Visitor& visit) const;
     void Visit(GameObject& object, const NodeState& parent, Canvas& layer, const Visitor& visit) const;
     std::vector<Target> Targets() const;
-    void OnDown(const PointerEvent& e, glm::vec2 position);
+    bool OnDown(const PointerEvent& e, glm::vec2 position);
     void OnMove(Press& press, std::int64_t id, glm::vec2 position);
     void OnUp(Press& press, std::int64_t id, glm::vec2 position);
     PointerEventData Data(std::int64_t id, const Press& press, glm::vec2 position);

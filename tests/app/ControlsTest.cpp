@@ -1,7 +1,9 @@
 #include "app/SessionFixture.h"
 #include "common/MatchServices.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/ScreenStack.h"
 #include "hud/PauseScreen.h"
+#include "match/FireAirCtrl.h"
 
 #include <optional>
 #include <string>
@@ -147,6 +149,65 @@ TEST_F(ControlsTest, APressOnTheArenaAimsAndTheReleaseThrowsWhereTheDragEnded) {
     session->HandleEvent(testsupport::MouseButton(false, 1000, 250));
     Frames(1);
     EXPECT_EQ(combat.throws.size(), 1u);
+}
+
+TEST_F(ControlsTest, AFingerOnTheAimPadAimsFromWhereItLandedAndThrowsOnLifting) {
+    StartOnOpenGround();
+    RecordedThrow combat;
+    engine::Object owner;
+    session->context().services.humanThrow.Set(combat, &owner);
+    Frames(120);
+    FireAirCtrl* pad = FireAirCtrl::Intance;
+    ASSERT_NE(pad, nullptr);
+    engine::GameObject* marker = Human().parts.fireArr.Get()->children().front();
+    EXPECT_TRUE(marker->activeSelf()) << "the aim marker shows while the pad is enabled";
+    EXPECT_FALSE(pad->bgImg.Get()->gameObject().activeSelf()) << "the ring shows only under a finger";
+
+    // The lower right is the pad (the stick has the lower left): the ring comes under the finger and
+    // the drag from there, right and up, is the aim, whatever lies under the finger in the arena.
+    session->HandleEvent(testsupport::Finger(SDL_FINGERDOWN, 3, 0.70f, 0.80f));
+    Frames(1);
+    EXPECT_TRUE(pad->bgImg.Get()->gameObject().activeSelf());
+    session->HandleEvent(testsupport::Finger(SDL_FINGERMOTION, 3, 0.74f, 0.72f));
+    Frames(1);
+    EXPECT_TRUE(pad->isPointDown);
+    EXPECT_TRUE(combat.throws.empty()) << "nothing flies before the finger lifts";
+    session->HandleEvent(testsupport::Finger(SDL_FINGERUP, 3, 0.74f, 0.72f));
+    Frames(1);
+    ASSERT_EQ(combat.throws.size(), 1u);
+    ASSERT_TRUE(combat.throws[0].has_value());
+    EXPECT_GT(combat.throws[0]->x, 0.0f);
+    EXPECT_GT(combat.throws[0]->z, 0.0f);
+    EXPECT_FALSE(pad->bgImg.Get()->gameObject().activeSelf());
+    EXPECT_FALSE(pad->isPointDown);
+
+    // A finger lifted where it landed throws the way the human faces; the mouse on the same spot
+    // aims at the arena instead (down and right of the human, who stands left of the screen's middle).
+    session->HandleEvent(testsupport::Finger(SDL_FINGERDOWN, 4, 0.70f, 0.80f));
+    Frames(1);
+    session->HandleEvent(testsupport::Finger(SDL_FINGERUP, 4, 0.70f, 0.80f));
+    Frames(1);
+    ASSERT_EQ(combat.throws.size(), 2u);
+    EXPECT_FALSE(combat.throws[1].has_value());
+    session->HandleEvent(testsupport::MouseButton(true, 896, 576));
+    Frames(1);
+    session->HandleEvent(testsupport::MouseButton(false, 896, 576));
+    Frames(1);
+    ASSERT_EQ(combat.throws.size(), 3u);
+    ASSERT_TRUE(combat.throws[2].has_value());
+    EXPECT_LT(combat.throws[2]->z, 0.0f) << "the mouse aims at the point under it";
+}
+
+TEST_F(ControlsTest, TheAimPadFollowsTheStoredControlSideEachTimeItShows) {
+    StartOnOpenGround();
+    FireAirCtrl* pad = FireAirCtrl::Intance;
+    ASSERT_NE(pad, nullptr);
+    EXPECT_FLOAT_EQ(pad->ariTransform.Get()->anchoredPosition().x, 540.0f);
+    engine::PlayerPrefs::SetInt("OptPos_Left", 0);
+    pad->gameObject().SetActive(false);
+    pad->gameObject().SetActive(true);
+    EXPECT_FLOAT_EQ(pad->ariTransform.Get()->anchoredPosition().x, -540.0f);
+    engine::PlayerPrefs::SetInt("OptPos_Left", 1);
 }
 
 struct Swallower : engine::Screen {
