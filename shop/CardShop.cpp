@@ -36,7 +36,10 @@ int CardShop::CardCount() const {
 ShopCard* CardShop::CardAt(int index) const {
     const ScrollerLineCtrl* line = scrollerLineCtrl.Get();
     engine::GameObject* card = line ? line->Card(index) : nullptr;
-    return card ? card->GetComponent<ShopCard>() : nullptr;
+    ShopCard* shopCard = card ? card->GetComponent<ShopCard>() : nullptr;
+    if (shopCard)
+        shopCard->EnsureDisplayed();
+    return shopCard;
 }
 
 void CardShop::Start() {

@@ -9,13 +9,16 @@
 
 #include <cmath>
 
-void CustomScrollerToLineCtrl::Awake() {
-    if (engine::RectTransform* c = content.Get())
-        line_ = c->gameObject().GetComponent<ScrollerLineCtrl>();
+ScrollerLineCtrl* CustomScrollerToLineCtrl::line() {
+    if (!line_.Get()) {
+        if (engine::RectTransform* c = content.Get())
+            line_ = c->gameObject().GetComponent<ScrollerLineCtrl>();
+    }
+    return line_.Get();
 }
 
 void CustomScrollerToLineCtrl::Update() {
-    ScrollerLineCtrl* l = line_.Get();
+    ScrollerLineCtrl* l = line();
     const engine::Input* input = engine::Input::Current();
     if (!l || !input || isPointOn)
         return;
@@ -29,15 +32,15 @@ void CustomScrollerToLineCtrl::Update() {
 }
 
 bool CustomScrollerToLineCtrl::OnPointerDown(const engine::PointerEventData&) {
-    if (!isActiveAndEnabled() || !engine::CanvasGroup::InteractableOf(gameObject()) || !line_.Get())
+    if (!isActiveAndEnabled() || !engine::CanvasGroup::InteractableOf(gameObject()) || !line())
         return false;
     isPointOn = true;
-    line_.Get()->CancelMoves();
+    line()->CancelMoves();
     return true;
 }
 
 void CustomScrollerToLineCtrl::OnDrag(const engine::PointerEventData& data) {
-    ScrollerLineCtrl* l = line_.Get();
+    ScrollerLineCtrl* l = line();
     const engine::RectTransform* c = content.Get();
     const engine::Canvas* root = c ? c->rootCanvas() : nullptr;
     if (!isPointOn || !l || !root)

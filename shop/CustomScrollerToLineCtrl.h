@@ -17,9 +17,9 @@ class CustomScrollerToLineCtrl : public engine::Component, public engine::IPoint
     engine::WeakRef<engine::RectTransform> content;
     bool isPointOn = false;
 
-    ScrollerLineCtrl* line() const { return line_.Get(); }
+    /// The list on the content (found on first use).
+    ScrollerLineCtrl* line();
 
-    void Awake() override;
     void Update() override;
 
     bool OnPointerDown(const engine::PointerEventData& data) override;

@@ -45,4 +45,18 @@ class ShopCard : public engine::Component {
                    const engine::Color& priceColor, const engine::Color& shortColor);
     /// How many stars are shown (for checks and the look of the card).
     int StarsShown() const;
+
+    /// Reads the card's row and shows it.
+    virtual void Display() {}
+    /// Display once; the shop may need the row before the card's own start.
+    void EnsureDisplayed() {
+        if (!displayed_) {
+            displayed_ = true;
+            Display();
+        }
+    }
+    void Start() override { EnsureDisplayed(); }
+
+  private:
+    bool displayed_ = false;
 };

@@ -19,9 +19,7 @@ class ShopSkinCtrl : public ShopCard {
     std::optional<SkinCfg> cfg;
 
     /// Reads the row and shows it (done at start; again whenever the tables may have changed).
-    void Display();
+    void Display() override;
     /// Tints the body with the skin's colour.
     void ShowColor();
-
-    void Start() override { Display(); }
 };

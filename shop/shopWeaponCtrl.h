@@ -22,6 +22,5 @@ class shopWeaponCtrl : public ShopCard {
     /// The weapon's display name (a translation key).
     std::string displayName;
 
-    void Display();
-    void Start() override { Display(); }
+    void Display() override;
 };

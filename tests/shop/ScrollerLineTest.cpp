@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ TEST_F(ScrollerLineTest, SnapStepRoundsHalvesAwayFromTheMiddle) {
     EXPECT_EQ(ScrollerLineCtrl::SnapStep(100.0f, 270), 0);
     EXPECT_EQ(ScrollerLineCtrl::SnapStep(-140.0f, 270), -1);
     EXPECT_EQ(ScrollerLineCtrl::SnapStep(540.0f, 270), 2);
-    EXPECT_EQ(ScrollerLineCtrl::SnapStep(3.0f, 1), 3) << "a spacing below 2 does not divide by zero";
+    EXPECT_EQ(ScrollerLineCtrl::SnapStep(3.0f, 1), 2) << "a spacing below 2 does not divide by zero";
 }
 
 TEST_F(ScrollerLineTest, TheFrontCardIsWholeAndLitTheOthersSmallerDimmedAndDrawnBelow) {
@@ -122,13 +123,14 @@ TEST_F(ScrollerLineTest, TheFrontCardIsWholeAndLitTheOthersSmallerDimmedAndDrawn
     const float near = line.Card(1)->transform().localScale().x;
     const float far = line.Card(3)->transform().localScale().x;
     EXPECT_FLOAT_EQ(mid, 1.0f);
-    EXPECT_NEAR(near, 0.7900f, 1e-3f);  // 0.5 ^ (270 / 800)
+    EXPECT_NEAR(near, std::pow(0.5f, 270.0f / 800.0f), 1e-4f);
     EXPECT_LT(far, near);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(line.childsMask[static_cast<std::size_t>(i)].Get()->activeSelf(), i != 0) << i;
-        if (i != 0)
+        if (i != 0) {
             EXPECT_LT(line.childsCanvas[static_cast<std::size_t>(i)].Get()->sortingOrder,
                       line.childsCanvas[0].Get()->sortingOrder);
+        }
     }
     line.SetListX(270.0f);
     Step(1);

@@ -2,6 +2,8 @@
 // equipping (the profile and the menu's character), the colour arrows and the cards' ratings.
 
 #include "ShopFixture.h"
+#include "engine/render/SpriteAssets.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -40,64 +42,69 @@ TEST_F(ShopPanelsTest, BothPanelsOpenFromTheMenuWithEveryCardAndOnePanelAtATime)
     EXPECT_FALSE(Menu().knifesPanel.Get()->activeSelf());
 }
 
-TEST_F(ShopPanelsTest, TheFrontCardShowsExactlyOneButtonForItsState) {
-    GameDataPotint& data = *GameDataPotint::Instance();
-    struct Case {
-        const char* name;
-        int card;  // skins 1..5 are cards 0..4
-        int ownExtra;
-        int coinPrice;
-        int diamondPrice;
-        ShopButtonState state;
-        const char* price;
-    };
-    const Case cases[] = {
-        {"worn", 0, 0, -1, -1, ShopButtonState::Using, ""},
-        {"owned", 1, 2, -1, -1, ShopButtonState::Equip, ""},
-        {"coins", 2, 0, -1, -1, ShopButtonState::BuyCoin, "1500"},
-        {"diamonds", 4, 0, -1, -1, ShopButtonState::BuyDiamond, "60"},
-        {"both prices offer coins", 1, 0, 200, 5, ShopButtonState::BuyCoin, "200"},
-        {"no price", 3, 0, 0, 0, ShopButtonState::NotForSale, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Restart();
-        if (c.ownExtra)
-            Profile().AddSkin(c.ownExtra, true);
-        SkinShop& shop = OpenSkins();
-        auto* card =
-            dynamic_cast<ShopSkinCtrl*>(shop.scrollerLineCtrl.Get()->Card(c.card)->GetComponent<ShopCard>());
-        if (c.coinPrice >= 0) {
-            for (SkinCfg& row : data.skinCfgs)
-                if (row.Type == card->skinType) {
-                    row.CoinPrice = c.coinPrice;
-                    row.DiamondPrice = c.diamondPrice;
-                }
-            card->Display();
+struct ButtonCase {
+    const char* name;
+    int card;       // skins 1..5 are cards 0..4
+    int ownExtra;   // a skin owned besides skin 1
+    int coinPrice;  // -1: the shipped prices
+    int diamondPrice;
+    ShopButtonState state;
+    const char* price;
+};
+
+class ButtonStateTest : public ShopPanelsTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonStateTest, TheFrontCardShowsExactlyOneButtonForItsState) {
+    const ButtonCase& c = GetParam();
+    if (c.ownExtra)
+        Profile().AddSkin(c.ownExtra, true);
+    SkinShop& shop = OpenSkins();
+    auto* card =
+        dynamic_cast<ShopSkinCtrl*>(shop.scrollerLineCtrl.Get()->Card(c.card)->GetComponent<ShopCard>());
+    ASSERT_NE(card, nullptr);
+    if (c.coinPrice >= 0) {
+        for (SkinCfg& row : GameDataPotint::Instance()->skinCfgs) {
+            if (row.Type == card->skinType) {
+                row.CoinPrice = c.coinPrice;
+                row.DiamondPrice = c.diamondPrice;
+            }
         }
-        Centre(shop, c.card);
-        EXPECT_EQ(shop.state(), c.state);
-        int shown = 0;
-        for (const auto* b :
-             {&shop.btnUsing, &shop.btnEquio, &shop.btnToBuyCoin, &shop.btnToBuyDiamond, &shop.notForSale})
-            shown += Shown(*b) ? 1 : 0;
-        EXPECT_EQ(shown, 1);
-        if (c.state == ShopButtonState::BuyCoin) {
-            EXPECT_EQ(shop.txtCoinNeed.Get()->text, c.price);
-            // 300 coins: the price is out of reach, so it is red.
-            EXPECT_EQ(shop.txtCoinNeed.Get()->color, shop.settings.shortPriceColor) << "short";
-        }
-        if (c.state == ShopButtonState::BuyDiamond)
-            EXPECT_EQ(shop.txtDiamodNeed.Get()->text, c.price);
-        if (c.state == ShopButtonState::NotForSale) {
-            const int coins = Info().CoinCount;
-            shop.BuybyCoin();
-            shop.BuybyDaimond();
-            EXPECT_EQ(Info().GotSkins.size(), 1u) << "an item without a price is never given away";
-            EXPECT_EQ(Info().CoinCount, coins);
-        }
+        card->Display();
     }
+    Centre(shop, c.card);
+    EXPECT_EQ(shop.state(), c.state);
+    int shown = 0;
+    for (const auto* b :
+         {&shop.btnUsing, &shop.btnEquio, &shop.btnToBuyCoin, &shop.btnToBuyDiamond, &shop.notForSale})
+        shown += Shown(*b) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    if (c.state == ShopButtonState::BuyCoin) {
+        EXPECT_EQ(shop.txtCoinNeed.Get()->text, c.price);
+        // 300 coins: out of reach, so red.
+        EXPECT_EQ(shop.txtCoinNeed.Get()->color, shop.settings.shortPriceColor);
+    }
+    if (c.state == ShopButtonState::BuyDiamond) {
+        EXPECT_EQ(shop.txtDiamodNeed.Get()->text, c.price);
+    }
+    // Only the shown button does anything: nothing else is charged or given.
+    shop.BuybyCoin();
+    shop.BuybyDaimond();
+    if (c.state == ShopButtonState::BuyCoin || c.state == ShopButtonState::BuyDiamond) {
+        Tips()->ClickOk();  // the short tip
+    }
+    EXPECT_EQ(Info().GotSkins.size(), c.ownExtra ? 2u : 1u);
+    EXPECT_EQ(Info().CoinCount, 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonStateTest,
+    ::testing::Values(ButtonCase{"Worn", 0, 0, -1, -1, ShopButtonState::Using, ""},
+                      ButtonCase{"Owned", 1, 2, -1, -1, ShopButtonState::Equip, ""},
+                      ButtonCase{"Coins", 2, 0, -1, -1, ShopButtonState::BuyCoin, "1500"},
+                      ButtonCase{"Diamonds", 4, 0, -1, -1, ShopButtonState::BuyDiamond, "60"},
+                      ButtonCase{"BothPricesOfferCoins", 1, 0, 400, 5, ShopButtonState::BuyCoin, "400"},
+                      ButtonCase{"NoPriceIsNotForSale", 3, 0, 0, 0, ShopButtonState::NotForSale, ""}),
+    [](const ::testing::TestParamInfo<ButtonCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ShopPanelsTest, APurchasePaysShowsTheItemAndTurnsTheButtonToEquipWithoutMovingTheList) {
     Profile().AddCoins(2000, true, false);  // 2300
