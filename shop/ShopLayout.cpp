@@ -30,8 +30,10 @@ namespace {
 constexpr glm::vec2 kShopSheetSize{1080.0f, 900.0f};
 constexpr float kShopListY = 130.0f;
 constexpr float kShopViewHeight = 470.0f;
+// Wider than the sheet's content: a landscape window shows the outer cards whole.
+constexpr float kShopViewWidth = 1400.0f;
 constexpr float kShopActionY = -290.0f;
-constexpr engine::Color kShopSheet{0.06f, 0.09f, 0.16f, 0.94f};
+constexpr engine::Color kShopSheet{0.06f, 0.09f, 0.16f, 1.0f};
 constexpr engine::Color kShopDim{0.02f, 0.03f, 0.06f, 0.55f};
 constexpr engine::Color kShopUsedColor{0.3f, 0.78f, 0.45f, 1.0f};
 constexpr std::array<const char*, 5> kWeaponNames{"Knife", "Ring", "Bomb", "Windmill", "Lava ball"};
@@ -141,14 +143,21 @@ ShopPanelParts BuildShopFrame(engine::Scene& scene, engine::GameObject& parent, 
                               const char* title, const ShopSettings& settings, int sortingBase) {
     ShopPanelParts parts;
     engine::RectTransform& rootRt = engine::RectTransform::Create(scene, name, &parent);
-    rootRt.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    // Across the whole width (a wide window gets a drawer, not a floating card); content centred.
+    rootRt.anchorMin = {0.0f, 0.0f};
+    rootRt.anchorMax = {1.0f, 0.0f};
     rootRt.pivot = {0.5f, 0.0f};
-    rootRt.sizeDelta = kShopSheetSize;
+    rootRt.sizeDelta = {0.0f, kShopSheetSize.y};
     rootRt.SetAnchoredPosition({0.0f, 0.0f});
     auto& sheet = rootRt.gameObject().AddComponent<engine::Image>();
-    sheet.sprite = engine::SpriteAssets::Get("UI/Shop/sheet");
     sheet.color = kShopSheet;
     parts.root = &rootRt.gameObject();
+    engine::RectTransform& rim = engine::RectTransform::Create(scene, "rim", parts.root);
+    rim.anchorMin = {0.0f, 1.0f};
+    rim.anchorMax = {1.0f, 1.0f};
+    rim.sizeDelta = {0.0f, 8.0f};
+    rim.SetAnchoredPosition({0.0f, -4.0f});
+    rim.gameObject().AddComponent<engine::Image>().color = kGold;
     // Children are placed from the sheet's centre.
     engine::RectTransform& body = Node(scene, *parts.root, "body", kShopSheetSize, {0.0f, 0.0f});
     body.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -157,7 +166,7 @@ ShopPanelParts BuildShopFrame(engine::Scene& scene, engine::GameObject& parent, 
           kGold);
 
     engine::RectTransform& view =
-        Node(scene, b, "viewport", {kShopSheetSize.x, kShopViewHeight}, {0.0f, kShopListY});
+        Node(scene, b, "viewport", {kShopViewWidth, kShopViewHeight}, {0.0f, kShopListY});
     auto& viewImage = view.gameObject().AddComponent<engine::Image>();
     viewImage.color = engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
     view.gameObject().AddComponent<engine::RectMask2D>();
