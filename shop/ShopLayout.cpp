@@ -102,20 +102,18 @@ void BuildCardParts(engine::Scene& scene, engine::GameObject& root, ShopCard& ca
                     {static_cast<float>(i - 2) * 34.0f, 0.0f});
     card.starsParent = &stars.gameObject();
 
-    float y = top - 312.0f;
+    float y = top - 306.0f;
     for (const char* name : statNames) {
         Label(scene, root, name, 24.0f, {96.0f, 30.0f}, {-70.0f, y}, true, engine::TextAnchor::MiddleRight);
         engine::Slider& slider = ShopStatSlider(scene, root, {36.0f, y});
         engine::Text& number = Label(scene, root, "0", 26.0f, {30.0f, 30.0f}, {104.0f, y}, false,
                                      engine::TextAnchor::MiddleLeft);
         card.stats.push_back({&number, &slider});
-        y -= 30.0f;
+        y -= 28.0f;
     }
-    if (statNames.size() < 3)
-        y -= 8.0f;
 
     engine::Image& tag =
-        ShopPicture(scene, root, "priceRoot", "UI/Shop/mark", {160.0f, 44.0f}, {0.0f, -top + 30.0f});
+        ShopPicture(scene, root, "priceRoot", "UI/Shop/mark", {160.0f, 44.0f}, {0.0f, -top + 26.0f});
     tag.preserveAspect = false;
     tag.color = engine::Color{1.0f, 0.96f, 0.86f, 1.0f};
     card.priceIcon =

@@ -2,6 +2,7 @@
 // which card is in front.
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -160,6 +161,31 @@ TEST_F(ScrollerLineTest, AStepCancelsARunningSnapAndAPressStopsBoth) {
     scroller->OnPointerUp({});
     StepSeconds(0.5);
     EXPECT_FLOAT_EQ(line.ListX(), static_cast<float>(270 * ScrollerLineCtrl::SnapStep(held, 270)));
+}
+
+TEST_F(ScrollerLineTest, TheWheelStepsOneCardPerTurnAndNotWhileTheListIsHeld) {
+    engine::Input input;
+    ScrollerLineCtrl& line = MakeList(5);
+    auto wheel = [&](int y) {
+        input.BeginFrame();
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        input.HandleEvent(e);
+        Step(1);
+        input.BeginFrame();
+        StepSeconds(0.4);
+    };
+    wheel(-1);  // towards the user: the card on the left comes in
+    EXPECT_EQ(line.curIdx, 1);
+    wheel(1);
+    wheel(1);
+    EXPECT_EQ(line.curIdx, -1);
+    auto* scroller = line.gameObject().parent()->GetComponent<CustomScrollerToLineCtrl>();
+    ASSERT_TRUE(scroller->OnPointerDown({}));
+    wheel(1);
+    EXPECT_EQ(line.curIdx, -1) << "a held list ignores the wheel";
 }
 
 }  // namespace
