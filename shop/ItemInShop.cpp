@@ -9,6 +9,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "match/GameDataPotint.h"
 #include "menu/MenuUIManager.h"
 #include "profile/UserData.h"
@@ -52,6 +53,7 @@ bool ItemInShop::IsOwned() const {
 }
 
 void ItemInShop::SetUp() {
+    ShowItem();
     if (itemType != ItemType::Skin)
         return;
     const std::vector<engine::Color>& palette = SkinColor::Palette();
@@ -63,6 +65,21 @@ void ItemInShop::SetUp() {
     }
     colorIndex = SkinColor::IndexOf(color, palette);
     ShowColor(color);
+}
+
+void ItemInShop::ShowItem() {
+    const bool skin = itemType == ItemType::Skin;
+    const bool font = itemType == ItemType::Font;
+    if (engine::Text* name = nameText.Get())
+        name->text = skin ? skinData.skinName : font ? fontData.fontName : knifeData.knifeName;
+    if (engine::Text* price = priceText.Get())
+        price->text = std::to_string(skin   ? skinData.skinPrice
+                                     : font ? fontData.fontPrice
+                                            : knifeData.knifePrice);
+    if (engine::Image* image = itemImage.Get(); image && itemType != ItemType::Font)
+        image->sprite = skin ? skinData.skinSprite : knifeData.knifeSprite;
+    if (engine::GameObject* lock = lockImage.Get())
+        lock->SetActive(!IsOwned());
 }
 
 void ItemInShop::ClickBuyButton(int payment) {
@@ -78,6 +95,7 @@ void ItemInShop::ClickBuyButton(int payment) {
             engine::PlayerPrefs::SetInt(fontData.fontName, 1);
         }
         engine::PlayerPrefs::SetString(kUsedFontKey, fontData.fontName);
+        ShowItem();
         RewriteMenuCoins();
         return;
     }
@@ -102,6 +120,7 @@ void ItemInShop::ClickBuyButton(int payment) {
         skin ? profile.BuySkinByCoin(id, price, false) : profile.BuyWeaponByCoin(id, price, false);
     if (bought)
         ClickItemButton();
+    ShowItem();
     RewriteMenuCoins();
 }
 

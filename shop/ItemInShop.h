@@ -68,7 +68,8 @@ class ItemInShop : public engine::Component {
     engine::Color errorColor{0.9f, 0.25f, 0.2f, 1.0f};
     int colorIndex = 0;
 
-    /// Reads the skin's stored colour, choosing one of the palette at random when none is stored.
+    /// Shows the item (name, price, picture, lock while not owned); a skin card also reads its stored
+    /// colour, choosing one of the palette at random when none is stored.
     void SetUp();
     /// Pays with coins (0); other payments and free-coin cards do nothing.
     void ClickBuyButton(int payment);
@@ -78,6 +79,7 @@ class ItemInShop : public engine::Component {
     bool isFlashing() const { return flashTween_ != 0; }
 
   private:
+    void ShowItem();
     void Flash();
     void ShowColor(const engine::Color& color);
     int flashTween_ = 0;

@@ -53,6 +53,7 @@ class GridShopTest : public testsupport::ShopFixture {
         item.colorPreview = &engine::RectTransform::Create(Scene(), "preview", &rt.gameObject())
                                  .gameObject()
                                  .AddComponent<engine::Image>();
+        item.lockImage = &engine::RectTransform::Create(Scene(), "lock", &rt.gameObject()).gameObject();
         return item;
     }
 };
@@ -103,8 +104,12 @@ TEST_P(ItemCardTest, ChargesOnlyForAnItemNotOwnedAndEquipsWhatItSells) {
     item.skinData.skinPrice = c.price;
     item.knifeData.KnifeId = c.id;
     item.knifeData.knifePrice = c.price;
+    item.SetUp();
+    const bool ownedBefore = !item.lockImage.Get()->activeSelf();
     Frames(1);
     item.ClickBuyButton(0);
+    EXPECT_EQ(!item.lockImage.Get()->activeSelf(), ownedBefore || c.coinsAfter < 300)
+        << "unlocked once owned";
     EXPECT_EQ(Info().CoinCount, c.coinsAfter);
     EXPECT_EQ(Menu().coinText.Get()->text, std::to_string(c.coinsAfter));
     EXPECT_EQ(item.isFlashing(), c.flashes);
