@@ -32,6 +32,7 @@ constexpr float kShopListY = 130.0f;
 constexpr float kShopViewHeight = 470.0f;
 // Wider than the sheet's content: a landscape window shows the outer cards whole.
 constexpr float kShopViewWidth = 1400.0f;
+constexpr float kShopArrowInset = 60.0f;
 constexpr float kShopActionY = -290.0f;
 constexpr engine::Color kShopSheet{0.06f, 0.09f, 0.16f, 1.0f};
 constexpr engine::Color kShopDim{0.02f, 0.03f, 0.06f, 0.55f};
@@ -130,6 +131,25 @@ void BuildCardParts(engine::Scene& scene, engine::GameObject& root, ShopCard& ca
     mask.color = kShopDim;
 }
 
+// Keeps the list's arrows at the sides of the cards: in a narrow window at its edges, in a wide one
+// just past the outer cards, so they never cover the front cards.
+class ShopArrowSpread : public engine::Component {
+  public:
+    engine::WeakRef<engine::RectTransform> left;
+    engine::WeakRef<engine::RectTransform> right;
+
+    void LateUpdate() override {
+        engine::RectTransform* l = left.Get();
+        engine::RectTransform* r = right.Get();
+        const engine::Canvas* root = l ? l->rootCanvas() : nullptr;
+        if (!l || !r || !root)
+            return;
+        const float x = std::min(root->size().x, kShopViewWidth) / 2.0f - kShopArrowInset;
+        l->SetAnchoredPosition({-x, l->anchoredPosition().y});
+        r->SetAnchoredPosition({x, r->anchoredPosition().y});
+    }
+};
+
 struct ShopPanelParts {
     engine::GameObject* root = nullptr;
     engine::GameObject* list = nullptr;
@@ -184,16 +204,23 @@ ShopPanelParts BuildShopFrame(engine::Scene& scene, engine::GameObject& parent, 
     arrowCanvas.overrideSorting = true;
     arrowCanvas.sortingOrder = sortingBase + 11;
     const engine::WeakRef<ScrollerLineCtrl> lineRef = &line;
-    IconButton(scene, arrows.gameObject(), "left", "UI/Menu/arrow_left", {110.0f, 110.0f},
-               {-475.0f, kShopListY}, [lineRef] {
-                   if (ScrollerLineCtrl* l = lineRef.Get())
-                       l->BtnController(true);
-               });
-    IconButton(scene, arrows.gameObject(), "right", "UI/Menu/arrow_right", {110.0f, 110.0f},
-               {475.0f, kShopListY}, [lineRef] {
-                   if (ScrollerLineCtrl* l = lineRef.Get())
-                       l->BtnController(false);
-               });
+    auto& spread = arrows.gameObject().AddComponent<ShopArrowSpread>();
+    spread.left = IconButton(scene, arrows.gameObject(), "left", "UI/Menu/arrow_left", {110.0f, 110.0f},
+                             {-475.0f, kShopListY},
+                             [lineRef] {
+                                 if (ScrollerLineCtrl* l = lineRef.Get())
+                                     l->BtnController(true);
+                             })
+                      .gameObject()
+                      .GetComponent<engine::RectTransform>();
+    spread.right = IconButton(scene, arrows.gameObject(), "right", "UI/Menu/arrow_right", {110.0f, 110.0f},
+                              {475.0f, kShopListY},
+                              [lineRef] {
+                                  if (ScrollerLineCtrl* l = lineRef.Get())
+                                      l->BtnController(false);
+                              })
+                       .gameObject()
+                       .GetComponent<engine::RectTransform>();
     parts.actions = &arrows.gameObject();
     Label(scene, b, "Left / right to choose, Space to take, Esc to close", 30.0f, {1000.0f, 44.0f},
           {0.0f, -405.0f}, true, engine::TextAnchor::MiddleCenter, kSlate);
