@@ -151,6 +151,16 @@ TEST_F(ShopPanelsTest, AShortPurchaseChargesNothingShowsTheTipAndShakesTheButton
     Frames(60);
     EXPECT_FLOAT_EQ(button.anchoredPosition().x, rest) << "back at rest";
     EXPECT_EQ(shop.state(), ShopButtonState::BuyCoin);
+
+    // The same for diamonds, on the skins panel.
+    Tips()->ClickOk();
+    Menu().ClickExitButton(7);
+    SkinShop& skins = OpenSkins();
+    Centre(skins, 4);  // skin 5, 60 diamonds; the profile has none
+    skins.BuybyDaimond();
+    EXPECT_EQ(Info().GotSkins, std::vector<int>{1});
+    ASSERT_TRUE(TipShown());
+    EXPECT_EQ(Tips()->txtContent.Get()->text, "Insufficient diamonds!");
 }
 
 TEST_F(ShopPanelsTest, AWeaponGotWhileThePanelWasHiddenShowsAsOwnedOnTheNextShowing) {
