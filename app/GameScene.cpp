@@ -34,6 +34,7 @@
 #include "progression/Leaderboard.h"
 #include "progression/Progression.h"
 #include "shell/UpdateManager.h"
+#include "shop/Shop.h"
 #include "weapons/FxManager.h"
 
 #include <algorithm>
@@ -233,6 +234,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     Menu::Build(scene, gm);
     Leaderboard::Build(scene, context);
     Progression::Build(scene, gm);
+    Shop::Build(scene, gm);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());

@@ -12,6 +12,7 @@ void Pointer::BeginFrame() {
     down_ = false;
     up_ = false;
     frameEvents_.clear();
+    wheel_ = {0.0f, 0.0f};
 }
 
 bool Pointer::HandleEvent(const SDL_Event& event) {
@@ -28,6 +29,11 @@ bool Pointer::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERUP:
             HandleFinger(event.tfinger);
             return true;
+        case SDL_MOUSEWHEEL: {
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            wheel_ += glm::vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) * flip;
+            return true;
+        }
         default:
             return false;
     }

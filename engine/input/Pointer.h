@@ -39,6 +39,8 @@ class Pointer {
     /// Pressed pointers by id with their positions.
     const std::map<std::int64_t, glm::vec2>& Pressed() const { return pressed_; }
     const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
+    /// The mouse wheel's turn this frame in notches: positive away from the user (or to the right).
+    glm::vec2 Wheel() const { return wheel_; }
 
     Event<const PointerEvent&> onPointer;
 
@@ -53,6 +55,7 @@ class Pointer {
     std::map<std::int64_t, glm::vec2> pressed_;
     std::vector<PointerEvent> frameEvents_;
     glm::vec2 position_{0.0f, 0.0f};
+    glm::vec2 wheel_{0.0f, 0.0f};
     bool down_ = false;
     bool up_ = false;
 };
