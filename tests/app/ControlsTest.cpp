@@ -1,6 +1,7 @@
 #include "app/SessionFixture.h"
 #include "common/MatchServices.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenStack.h"
 #include "hud/PauseScreen.h"
 #include "match/FireAirCtrl.h"
