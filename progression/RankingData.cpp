@@ -59,9 +59,12 @@ void RankingData::OnAnswer(const std::string& text) {
         LoadForLoc();
         return;
     }
+    // Anything but a ranking record (an error page, broken text, rows of the wrong shape) is a failed
+    // fetch: the cache keeps the last good answer and the board falls back to it.
     const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
     if (tree.is_discarded()) {
         engine::Log::Error("Ranking answer is not JSON: {}", text.substr(0, 120));
+        LoadForLoc();
         return;
     }
     if (!tree.is_object() || !tree.contains("list") || !tree["list"].is_array()) {
@@ -73,8 +76,8 @@ void RankingData::OnAnswer(const std::string& text) {
     try {
         result = engine::JsonUtility::FromJson<Ranking>(text);
     } catch (const engine::JsonError& e) {
-        // Rows of the wrong shape: as unreadable as broken text, so nothing changes.
         engine::Log::Error("Ranking answer does not fit: {}", e.what());
+        LoadForLoc();
         return;
     }
     JsonFileManager::SaveJson(ownRankDataFileName, text, false);

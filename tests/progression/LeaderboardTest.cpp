@@ -1,5 +1,6 @@
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/resources/Resources.h"
@@ -153,12 +154,18 @@ TEST_F(LeaderboardTest, BadAnswersAndADeadServerLeaveTheProfileAndFallBackAsThey
         bool dead;
         bool fromCache;
     };
+    // Every one is a failed fetch: the cache is kept, the board falls back to it, one error line.
     const Case cases[] = {
         {"empty text", "", 200, false, true},
-        {"not JSON", "<html>oops", 200, false, false},
+        {"not JSON", "<html>oops", 200, false, true},
         {"no list", R"({"userCurRank": 3})", 200, false, true},
+        {"an error object", R"({"error": "name required"})", 200, false, true},
         {"null", "null", 200, false, true},
         {"an array", "[1, 2]", 200, false, true},
+        {"rows of the wrong shape", R"({"userCurRank": 3, "list": [{"rank": "first"}]})", 200, false, true},
+        {"a list that is no list", R"({"userCurRank": 3, "list": {"rank": 1}})", 200, false, true},
+        {"bad request", R"({"error": "bad"})", 400, false, true},
+        {"not found", R"({"error": "no route"})", 404, false, true},
         {"server error", R"({"error": "down"})", 500, false, true},
         {"dead server", "", 200, true, true},
     };
@@ -172,7 +179,9 @@ TEST_F(LeaderboardTest, BadAnswersAndADeadServerLeaveTheProfileAndFallBackAsThey
         status = c.status;
         if (c.dead)
             RankingData::Instance().baseUrl = "http://127.0.0.1:1";
+        engine::LogCapture log;
         EXPECT_EQ(LoadAndWait(), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
         EXPECT_EQ(UserData::Instance().SelfData().Ranking, 12);
         EXPECT_EQ(Cached(), cached);
         const auto& data = RankingData::Instance().rankData;
