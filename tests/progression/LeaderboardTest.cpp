@@ -22,6 +22,8 @@
 #include "support/TempFolder.h"
 #include "support/TestContext.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +192,17 @@ TEST_F(LeaderboardTest, BadAnswersAndADeadServerLeaveTheProfileAndFallBackAsThey
             EXPECT_EQ(data->list.at(0).name, "Cached");
         }
     }
+}
+
+TEST(LeaderboardBoardIdTest, TheGameReportsUnderTheBoardTheServiceRanksBy) {
+    // The match reports the free-for-all best under its scene setting; the service ranks the
+    // leaderboard by its own setting. A mismatch would leave every player unscored.
+    std::ifstream in(std::string(RINGBLADE_TEST_ASSETS) + "/Scene/Match.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_object());
+    const auto found = scene.find("ffaModeLeaderboardID");
+    ASSERT_NE(found, scene.end());
+    EXPECT_EQ(found->get<std::string>(), service::Config{}.rankingLeaderboardId);
 }
 
 TEST_F(LeaderboardTest, TheFigureOfPlayersPassed) {
