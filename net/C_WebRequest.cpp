@@ -84,7 +84,7 @@ void C_WebRequest::Send(std::shared_ptr<engine::WebRequest> request,
     if (!host) {
         // Without the host the pump still finishes the request, so the caller still hears back.
         request->onComplete = std::move(finish);
-        engine::WebRequestPump::Default().Send(std::move(request));
+        engine::WebRequestPump::Default().Send(request);
         return;
     }
     host->StartRoutine(Run(std::move(request), std::move(finish)));

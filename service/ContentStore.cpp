@@ -117,8 +117,13 @@ class AdConfigWriter {
                                    "\"), which the game strips from the configuration");
             }
         } else if (value.is_object()) {
-            for (const auto& [key, member] : value.items())
-                RefuseWhiteSpace(member, where.empty() ? key : where + "." + key);
+            for (const auto& [key, member] : value.items()) {
+                std::string inner = where;
+                if (!inner.empty())
+                    inner += '.';
+                inner += key;
+                RefuseWhiteSpace(member, inner);
+            }
         } else if (value.is_array()) {
             for (std::size_t i = 0; i < value.size(); ++i)
                 RefuseWhiteSpace(value[i], where + "[" + std::to_string(i) + "]");
@@ -233,7 +238,7 @@ ContentStore::ContentStore(std::string contentDir, std::vector<std::string> adNe
 
 std::optional<std::string> ContentStore::Load(const std::string& path, const char* what,
                                               const std::function<void(const std::string&)>& check) const {
-    const std::optional<std::string> text = ReadText(path);
+    std::optional<std::string> text = ReadText(path);
     std::lock_guard lock(mutex_);
     if (!text) {
         // A removed file is the studio's choice: nothing is served from it any more.

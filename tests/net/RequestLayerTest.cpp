@@ -540,15 +540,17 @@ TEST_F(RequestLayerTest, GetTextureRefusesImagesBeyondTheSizeCapBeforeDecoding) 
     int calls = 0, images = 0;
     LogCapture log;
     for (const auto& entry : refused) {
-        C_WebRequest::Instance().GetTexture(server.Url(entry.first), [&](std::shared_ptr<engine::Sprite> s) {
-            ++calls;
-            images += s != nullptr;
-        });
+        C_WebRequest::Instance().GetTexture(server.Url(entry.first),
+                                            [&](const std::shared_ptr<engine::Sprite>& s) {
+                                                ++calls;
+                                                images += s != nullptr;
+                                            });
     }
-    C_WebRequest::Instance().GetTexture(server.Url("/pixel.png"), [&](std::shared_ptr<engine::Sprite> s) {
-        ++calls;
-        images += s != nullptr;
-    });
+    C_WebRequest::Instance().GetTexture(server.Url("/pixel.png"),
+                                        [&](const std::shared_ptr<engine::Sprite>& s) {
+                                            ++calls;
+                                            images += s != nullptr;
+                                        });
     RunIdle();
     EXPECT_EQ(calls, 6);
     EXPECT_EQ(images, 1) << "only the small real image is decoded";
