@@ -3,8 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequestPump.h"
 #include "net/BaiduIPLocation.h"
+#include "net/Countries.h"
+#include "net/ServiceEndpoints.h"
 #include "support/LoopbackServer.h"
 #include "support/SceneFixture.h"
+#include "support/TestContext.h"
 
 #include <chrono>
 #include <string>
@@ -53,6 +56,28 @@ TEST_F(BaiduIPLocationTest, NothingIsAddedWithoutBothTheAddressAndTheKey) {
     EXPECT_FALSE(BaiduIPLocation::Configure(host, "", kKey));
     EXPECT_FALSE(BaiduIPLocation::Configure(host, "http://127.0.0.1:9", ""));
     EXPECT_EQ(host.GetComponent<BaiduIPLocation>(), nullptr);
+}
+
+TEST_F(BaiduIPLocationTest, TheCountriesFeatureAddsItOnlyWhenTheSettingsGiveAddressAndKey) {
+    struct Case {
+        const char* url;
+        const char* key;
+        bool added;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:9", kKey, true}, {"http://127.0.0.1:9", "", false}, {"", kKey, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + " / " + c.key);
+        testsupport::TestContext ctx;
+        ServiceEndpoints endpoints;
+        endpoints.ipLocation = c.url;
+        endpoints.ipLocationKey = c.key;
+        ctx.context.endpoints = &endpoints;
+        Countries& countries = Countries::Build(*scene, ctx.context);
+        EXPECT_EQ(countries.gameObject().GetComponent<BaiduIPLocation>() != nullptr, c.added);
+        scene->Destroy(countries.gameObject());
+        Step(1);
+    }
 }
 
 TEST_F(BaiduIPLocationTest, AsksWithTheKeyInOrderAndLogsOnlyTheCity) {
