@@ -28,10 +28,41 @@ std::string TargetKey(const std::string& file) {
 
 }  // namespace
 
-std::set<std::string>& HttpDownloadItem::Busy() {
-    static std::set<std::string> busy;
-    return busy;
+std::map<std::string, std::uint64_t>& HttpDownloadItem::Busy() {
+    // Never destroyed: a transfer still held by the web pump at exit releases its mark into it.
+    static auto* busy = new std::map<std::string, std::uint64_t>();
+    return *busy;
 }
+
+namespace {
+
+// Frees a destination when its transfer ends, also when the transfer is dropped unanswered (its
+// routine host gone), so the file never stays locked for the rest of the run.
+class BusyMark {
+  public:
+    BusyMark(std::map<std::string, std::uint64_t>& busy, std::string key)
+        : busy_(busy), key_(std::move(key)) {
+        static std::uint64_t next = 0;
+        number_ = ++next;
+        busy_[key_] = number_;
+    }
+    ~BusyMark() { Release(); }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+    /// Only this transfer's own mark: a newer transfer of the file keeps its lock.
+    void Release() {
+        const auto it = busy_.find(key_);
+        if (it != busy_.end() && it->second == number_)
+            busy_.erase(it);
+    }
+
+  private:
+    std::map<std::string, std::uint64_t>& busy_;
+    std::string key_;
+    std::uint64_t number_ = 0;
+};
+
+}  // namespace
 
 // The temporary carries the whole name, so a.gif and a.png in one folder never share one.
 HttpDownloadItem::HttpDownloadItem(std::string url, std::string path)
@@ -61,7 +92,7 @@ void HttpDownloadItem::StartDownload(DoneCallback callback) {
     if (!CheckName())
         return fail();
     const std::string key = TargetKey(m_saveFilePath);
-    if (Busy().count(key)) {
+    if (Busy().count(key) != 0) {
         engine::Log::Error("Download Error:{} is already being downloaded", m_saveFilePath);
         return fail();
     }
@@ -78,12 +109,12 @@ void HttpDownloadItem::StartDownload(DoneCallback callback) {
     auto request = engine::WebRequest::Get(m_srcUrl);
     request->rangeFrom = static_cast<std::uint64_t>(m_currentLength);
     m_isStartDownload = true;
-    Busy().insert(key);
+    auto mark = std::make_shared<BusyMark>(Busy(), key);
     const std::int64_t resumeFrom = m_currentLength;
     C_WebRequest::Send(
-        request, [this, alive = alive_, key, resumeFrom, temp = m_tempSaveFilePath, file = m_saveFilePath,
+        request, [this, alive = alive_, mark, resumeFrom, temp = m_tempSaveFilePath, file = m_saveFilePath,
                   callback = std::move(callback)](engine::WebRequest& r) {
-            Busy().erase(key);
+            mark->Release();
             const bool done = [&] {
                 if (!C_WebRequest::Succeeded(r)) {
                     // An error page is not the file: nothing is written, the temporary stays for a resume.

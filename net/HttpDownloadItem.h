@@ -8,8 +8,9 @@
 
 #include "net/DownloadItem.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 
 namespace Zanth::Net {
 
@@ -31,8 +32,8 @@ class HttpDownloadItem : public DownloadItem {
     const std::string& tempSaveFilePath() const { return m_tempSaveFilePath; }
 
   private:
-    /// The destinations with a transfer under way.
-    static std::set<std::string>& Busy();
+    /// The destinations with a transfer under way, each with the number of its transfer.
+    static std::map<std::string, std::uint64_t>& Busy();
 
     std::string m_tempSaveFilePath;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

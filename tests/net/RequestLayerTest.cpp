@@ -11,6 +11,7 @@
 #include "net/ImageHeader.h"
 #include "net/WWWDownloadItem.h"
 #include "net/WebRequestDownloadItem.h"
+#include "shell/UiRoutineHost.h"
 #include "support/LoopbackServer.h"
 #include "support/SceneFixture.h"
 #include "support/TempFolder.h"
@@ -450,6 +451,19 @@ TEST_F(RequestLayerTest, ResumableDownloadsKeepTheirOwnTemporaryAndOneTransferPe
     RunIdle();
     EXPECT_EQ(againCalls, 2);
     EXPECT_TRUE(again.succeeded());
+
+    // A transfer dropped unanswered (its routine host gone with the scene's objects) frees the file too.
+    HttpDownloadItem dropped(slow.Url("/files/b.gif"), data);
+    dropped.StartDownload(DownloadItem::DoneCallback([] {}));
+    scene->Destroy(Zanth::UiRoutineHost::Instance()->gameObject());
+    Step(1);
+    RunIdle();
+    HttpDownloadItem retry(slow.Url("/files/b.gif"), data);
+    int retryCalls = 0;
+    retry.StartDownload(DownloadItem::DoneCallback([&] { ++retryCalls; }));
+    RunIdle();
+    EXPECT_EQ(retryCalls, 1);
+    EXPECT_TRUE(retry.succeeded()) << "the dropped transfer left no lock behind";
 }
 
 // Headers only: the size check must refuse these before any decoder sees the rest.
