@@ -28,7 +28,8 @@ DownloadItem::DownloadItem(std::string url, std::string path)
 
 DownloadItem::DownloadItem(std::string url, std::string path, const std::string& fileNameWithExt)
     : m_srcUrl(std::move(url)), m_savePath(std::move(path)) {
-    SplitName(fileNameWithExt);
+    // A given name keeps only its last segment, as before; that segment must be plain too.
+    SplitName(fileNameWithExt.substr(fileNameWithExt.find_last_of("/\\") + 1));
 }
 
 bool DownloadItem::IsPlainName(std::string_view name) {

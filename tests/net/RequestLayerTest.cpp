@@ -367,6 +367,19 @@ TEST_F(RequestLayerTest, OnlyPlainNamesFromAnAddressAreWritten) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_FALSE(std::filesystem::exists(folder.Path() / "in")) << "nothing created anywhere";
     }
+    // A name given by the caller keeps only its last segment, which must be plain as well.
+    const std::vector<std::pair<std::string, std::string>> given = {{"sub/c.png", data.string() + "/c.png"},
+                                                                    {"../../d.gif", data.string() + "/d.gif"},
+                                                                    {"..", ""},
+                                                                    {"e/", ""}};
+    for (const auto& [name, saved] : given) {
+        WebRequestDownloadItem item(server.Url("/files/x"), data.string(), name);
+        EXPECT_EQ(item.hasPlainName(), !saved.empty()) << name;
+        if (!saved.empty()) {
+            EXPECT_EQ(item.saveFilePath(), saved) << name;
+        }
+    }
+
     // The other kinds refuse the same way, and say so through their one callback.
     HttpDownloadItem http(server.Url("/files/.."), data.string());
     WWWDownloadItem www(server.Url("/files/%2e%2e"), data.string());
