@@ -26,6 +26,7 @@ std::string AppSettings::ToJsonText() const {
     j["fileHostUrl"] = fileHostUrl;
     j["geoIpUrl"] = geoIpUrl;
     j["ipLocationUrl"] = ipLocationUrl;
+    j["ipLocationKey"] = ipLocationKey;
     j["probeUrl"] = probeUrl;
     return j.dump(2) + "\n";
 }
@@ -56,6 +57,7 @@ AppSettings AppSettings::Load(const std::filesystem::path& dataDir) {
     Read(j, "fileHostUrl", settings.fileHostUrl);
     Read(j, "geoIpUrl", settings.geoIpUrl);
     Read(j, "ipLocationUrl", settings.ipLocationUrl);
+    Read(j, "ipLocationKey", settings.ipLocationKey);
     Read(j, "probeUrl", settings.probeUrl);
     return settings;
 }

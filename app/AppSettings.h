@@ -18,6 +18,8 @@ struct AppSettings {
     std::string geoIpUrl;
     /// Address of the secondary IP-location interface; empty: not used.
     std::string ipLocationUrl;
+    /// That interface's access key; empty: the interface is not used. Kept out of every log line.
+    std::string ipLocationKey;
     /// Page the connectivity probe fetches.
     std::string probeUrl;
 

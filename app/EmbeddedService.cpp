@@ -108,6 +108,7 @@ ServiceEndpoints EmbeddedService::Resolve(const AppSettings& settings, const std
     e.fileHost = TrimSlash(settings.fileHostUrl);
     e.geoIp = TrimSlash(settings.geoIpUrl);
     e.ipLocation = settings.ipLocationUrl;
+    e.ipLocationKey = settings.ipLocationKey;
     e.probe = settings.probeUrl;
     const bool needLocal = e.service.empty() || e.fileHost.empty() || e.geoIp.empty() || e.probe.empty();
     if (!needLocal || !Start(dataDir))

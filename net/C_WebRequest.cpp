@@ -6,6 +6,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/render/Sprite.h"
+#include "net/ImageHeader.h"
 #include "shell/UiRoutineHost.h"
 
 #include <algorithm>
@@ -30,6 +31,22 @@ bool LooksLike(AudioType type, std::span<const std::uint8_t> bytes) {
             return startsWith("ID3") || (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0);
     }
     return false;
+}
+
+// A decoder allocates what the header claims, so the claim is checked before anything is decoded.
+bool AcceptableImage(const engine::WebRequest& r) {
+    const std::optional<ImageSize> size = ReadImageSize(r.bytes());
+    if (!size) {
+        engine::Log::Error("C_WebRequest: {} is not an image of a known format", r.url());
+        return false;
+    }
+    if (size->width == 0 || size->height == 0 || size->width > C_WebRequest::kMaxTextureSide ||
+        size->height > C_WebRequest::kMaxTextureSide) {
+        engine::Log::Error("C_WebRequest: the image {} is {}x{}, more than {} a side; refused", r.url(),
+                           size->width, size->height, C_WebRequest::kMaxTextureSide);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -65,7 +82,9 @@ void C_WebRequest::Send(std::shared_ptr<engine::WebRequest> request,
                         std::function<void(engine::WebRequest&)> finish) {
     UiRoutineHost* host = UiRoutineHost::Instance();
     if (!host) {
-        engine::Log::Error("C_WebRequest: no routine host for {}", request->url());
+        // Without the host the pump still finishes the request, so the caller still hears back.
+        request->onComplete = std::move(finish);
+        engine::WebRequestPump::Default().Send(request);
         return;
     }
     host->StartRoutine(Run(std::move(request), std::move(finish)));
@@ -84,7 +103,7 @@ void C_WebRequest::GetTexture(const std::string& url,
                               std::function<void(std::shared_ptr<engine::Sprite>)> callback) {
     Send(engine::WebRequest::DownloadTexture(url), [callback = std::move(callback)](engine::WebRequest& r) {
         std::shared_ptr<engine::Sprite> texture;
-        if (Succeeded(r))
+        if (Succeeded(r) && AcceptableImage(r))
             texture = engine::Sprite::FromBytes(r.bytes(), r.url());
         if (callback)
             callback(texture);

@@ -47,7 +47,11 @@ class C_WebRequest : public engine::Component {
     /// GET `url` into `downloadFilePathAndName`; the callback always runs.
     void DownloadFile(const std::string& url, const std::filesystem::path& downloadFilePathAndName,
                       RequestCallback callback);
-    /// GET `url` decoded into an image; the callback always runs: the image, or null on any failure.
+    /// The widest and tallest image GetTexture decodes.
+    static constexpr std::uint32_t kMaxTextureSide = 4096;
+
+    /// GET `url` decoded into an image; the callback always runs: the image, or null on any failure,
+    /// an image of an unknown format or one declaring more than kMaxTextureSide a side included.
     void GetTexture(const std::string& url, std::function<void(std::shared_ptr<engine::Sprite>)> callback);
     /// GET `url` as an audio clip of `audioType`; the callback runs only on success.
     void GetAudioClip(const std::string& url, std::function<void(std::shared_ptr<AudioClip>)> callback,

@@ -3,6 +3,7 @@
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "net/BaiduIPLocation.h"
 #include "net/CountryIcoManager.h"
 #include "net/LocationFromIP.h"
 #include "net/ServiceEndpoints.h"
@@ -13,6 +14,9 @@ Countries& Countries::Build(engine::Scene& scene, GameContext& context) {
     auto& lookup = host.AddComponent<LocationFromIP>();
     if (context.endpoints && !context.endpoints->geoIp.empty())
         lookup.url = context.endpoints->geoIp + "/json";
+    if (context.endpoints)
+        Zanth::Net::BaiduIPLocation::Configure(host, context.endpoints->ipLocation,
+                                               context.endpoints->ipLocationKey);
     auto& countries = host.AddComponent<Countries>();
     context.services.countries.Set(countries, &countries);
     return countries;

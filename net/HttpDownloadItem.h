@@ -1,11 +1,15 @@
 #pragma once
-// HttpDownloadItem: a resumable download. The bytes go to "{folder}/{name}.temp" first; a transfer
-// that finds that file asks the server only for what is missing (a range from its length on) and
-// appends it, and the finished file is moved to the destination. A failure ends the transfer with
-// one log line and no callback, leaving the temporary file for a later resume.
+// HttpDownloadItem: a resumable download. The bytes go to "{folder}/{name}{ext}.temp" first; a
+// transfer that finds that file asks the server only for what is missing (a range from its length on)
+// and appends the answer only when it is that part (206); a whole answer (200) starts the file over.
+// The finished file is renamed over the destination. One transfer at a time per destination: a second
+// one, from any item, fails at once. A failure calls back once (succeeded() false), logs one line, and
+// leaves the temporary file for a later resume.
 
 #include "net/DownloadItem.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 namespace Zanth::Net {
@@ -28,6 +32,9 @@ class HttpDownloadItem : public DownloadItem {
     const std::string& tempSaveFilePath() const { return m_tempSaveFilePath; }
 
   private:
+    /// The destinations with a transfer under way, each with the number of its transfer.
+    static std::map<std::string, std::uint64_t>& Busy();
+
     std::string m_tempSaveFilePath;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

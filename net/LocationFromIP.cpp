@@ -8,6 +8,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "net/CountryIcoManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace {
@@ -42,11 +44,21 @@ engine::Routine LocationFromIP::Lookup() {
     engine::WebRequestPump::Default().Send(request);
     auto answered = [request] { return request->IsDone(); };
     co_await engine::WaitUntil(answered);
-    if (request->isNetworkError() || request->text().empty()) {
+    if (request->isNetworkError() || (request->text().empty() && request->responseCode() < 400)) {
         engine::Log::Error("Download Error:{}", request->error());
         co_return;
     }
-    // An error status with a body is read like an answer.
+    // An error status is a failed look-up whatever its body says: an error page is no answer.
+    if (request->responseCode() >= 400) {
+        engine::Log::Error("Ip loc:the service answered HTTP {}", request->responseCode());
+        co_return;
+    }
+    // Without its "status" an object is not an answer either (it would read as a silent failure).
+    const nlohmann::json tree = nlohmann::json::parse(request->text(), nullptr, false);
+    if (!tree.is_object() || !tree.contains("status") || !tree["status"].is_string()) {
+        engine::Log::Error("Ip loc:the answer is not a location record");
+        co_return;
+    }
     IPInfo info;
     try {
         info = engine::JsonSerializer::FromJson<IPInfo>(request->text());

@@ -14,6 +14,8 @@ struct ServiceEndpoints {
     std::string geoIp;
     /// The secondary IP-location interface; empty when not used.
     std::string ipLocation;
+    /// Its access key (a setting, never logged); the interface is used only when both are given.
+    std::string ipLocationKey;
     /// The page the connectivity probe fetches.
     std::string probe;
 

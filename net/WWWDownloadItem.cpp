@@ -13,16 +13,26 @@ WWWDownloadItem::~WWWDownloadItem() {
 
 void WWWDownloadItem::StartDownload(DoneCallback callback) {
     DownloadItem::StartDownload(callback);
+    m_succeeded = false;
+    if (!CheckName()) {
+        if (callback)
+            callback();
+        return;
+    }
     m_www = engine::WebRequest::DownloadTexture(m_srcUrl);
     m_isStartDownload = true;
     C_WebRequest::Send(m_www, [this, alive = alive_, file = m_saveFilePath,
                                callback = std::move(callback)](engine::WebRequest& r) {
-        if (*alive)
-            m_isStartDownload = false;
+        bool written = false;
         if (C_WebRequest::Succeeded(r)) {
-            FileTool::CreatFile(file, r.bytes());
+            written = FileTool::CreatFile(file, r.bytes());
         } else {
-            engine::Log::Error("Download Error:{}", r.error().empty() ? r.url() : r.error());
+            engine::Log::Error("Download Error:{}",
+                               r.error().empty() ? "HTTP " + std::to_string(r.responseCode()) : r.error());
+        }
+        if (*alive) {
+            m_isStartDownload = false;
+            m_succeeded = written;
         }
         if (callback)
             callback();

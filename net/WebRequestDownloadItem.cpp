@@ -25,6 +25,12 @@ void WebRequestDownloadItem::StartDownload(BytesCallback callback) {
 }
 
 void WebRequestDownloadItem::Transfer(BytesCallback finish) {
+    m_succeeded = false;
+    if (!CheckName()) {
+        if (finish)
+            finish(std::nullopt);
+        return;
+    }
     m_webRequest = engine::WebRequest::DownloadTexture(m_srcUrl);  // the body kept in memory
     m_webRequest->timeoutSeconds = kTimeoutSeconds;
     m_isStartDownload = true;
@@ -33,12 +39,15 @@ void WebRequestDownloadItem::Transfer(BytesCallback finish) {
         if (*alive)
             m_isStartDownload = false;
         std::optional<std::vector<std::uint8_t>> result;
-        if (r.isNetworkError()) {
-            engine::Log::Error("Download Error:{}", r.error());
-        } else {
+        if (!C_WebRequest::Succeeded(r)) {
+            // An error page is not the file asked for: nothing is written and nothing handed on.
+            engine::Log::Error("Download Error:{}",
+                               r.error().empty() ? "HTTP " + std::to_string(r.responseCode()) : r.error());
+        } else if (FileTool::CreatFile(file, r.bytes())) {
             result.emplace(r.bytes().begin(), r.bytes().end());
-            FileTool::CreatFile(file, *result);
         }
+        if (*alive)
+            m_succeeded = result.has_value();
         if (finish)
             finish(result);
     });

@@ -1,7 +1,7 @@
 #pragma once
 // WebRequestDownloadItem: a download through an engine web request (GET, 30 s time-out, the whole
-// body in memory, then written to the destination). A transport failure logs "Download Error:" and
-// hands nothing on; an error status still writes and hands on the error page's body.
+// body in memory, then written to the destination). A transport failure or an error status (400 or
+// more) logs "Download Error:", writes nothing and hands nothing on.
 
 #include "net/DownloadItem.h"
 

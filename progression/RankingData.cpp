@@ -19,6 +19,25 @@ namespace Zanth {
 
 bool RankingData::isHadLoadLoc = false;
 
+namespace {
+
+// The record's members of the right kind: the reader would quietly take a row without its id, or a
+// rank written as text, as zeros and blanks.
+bool FitsRanking(const nlohmann::json& tree) {
+    const auto optionalInt = [](const nlohmann::json& o, const char* key) {
+        return !o.contains(key) || o[key].is_number_integer();
+    };
+    if (!optionalInt(tree, "userCurRank"))
+        return false;
+    return std::all_of(tree["list"].begin(), tree["list"].end(), [&](const nlohmann::json& row) {
+        return row.is_object() && row.contains("userId") && row["userId"].is_string() &&
+               row.contains("rank") && row["rank"].is_number_integer() && row.contains("name") &&
+               row["name"].is_string() && optionalInt(row, "level");
+    });
+}
+
+}  // namespace
+
 std::string RankingData::Url() const {
     const std::string& base = baseUrl.empty() ? ServiceEndpoints::Current().service : baseUrl;
     return base + kPath;
@@ -59,12 +78,15 @@ void RankingData::OnAnswer(const std::string& text) {
         LoadForLoc();
         return;
     }
+    // Anything but a ranking record (an error page, broken text, rows of the wrong shape) is a failed
+    // fetch: the cache keeps the last good answer and the board falls back to it.
     const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
     if (tree.is_discarded()) {
         engine::Log::Error("Ranking answer is not JSON: {}", text.substr(0, 120));
+        LoadForLoc();
         return;
     }
-    if (!tree.is_object() || !tree.contains("list") || !tree["list"].is_array()) {
+    if (!tree.is_object() || !tree.contains("list") || !tree["list"].is_array() || !FitsRanking(tree)) {
         engine::Log::Error("Ranking is FromJson (net) get null or error");
         LoadForLoc();
         return;
@@ -73,8 +95,8 @@ void RankingData::OnAnswer(const std::string& text) {
     try {
         result = engine::JsonUtility::FromJson<Ranking>(text);
     } catch (const engine::JsonError& e) {
-        // Rows of the wrong shape: as unreadable as broken text, so nothing changes.
         engine::Log::Error("Ranking answer does not fit: {}", e.what());
+        LoadForLoc();
         return;
     }
     JsonFileManager::SaveJson(ownRankDataFileName, text, false);

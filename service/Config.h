@@ -56,7 +56,7 @@ struct Config {
     int scorePerLevel = 500;
     int maxLevel = 1000;
 
-    // Network names the game's ad layer knows; content naming another draws a warning at load.
+    // Network names the game's ad layer knows; an ad configuration naming another is refused.
     std::vector<std::string> adNetworks = {"Aurora",  "Beacon", "Cinder", "Drift", "Echo", "Flare",
                                            "Glimmer", "Halo",   "Ion",    "Jade",  "Kite"};
 

@@ -80,7 +80,10 @@ RequestHandlers::RequestHandlers(const Config& config, Store& store)
       store_(store),
       clients_(config.trustedProxies),
       content_(config.contentDir, config.adNetworks),
-      files_(config.filesDir) {}
+      files_(config.filesDir) {
+    if (!config.contentDir.empty())
+        content_.CheckAll();
+}
 
 void RequestHandlers::Register(httplib::Server& server) {
     server.Post("/API/app/leaderboard", std::bind(&RequestHandlers::Leaderboard, this, _1, _2, _3));
@@ -240,6 +243,13 @@ void RequestHandlers::Score(const httplib::Request& req, httplib::Response& res,
     const auto name = form->Get("name");
     if (name && !TextRules::IsDisplayName(*name))
         return Fail(res, 400, "field name is not acceptable");
+    if (!name) {
+        // Without a name the report keeps the one the player chose; a player the service knows no
+        // name for would become a blank row on everyone's leaderboard instead.
+        const auto known = store_.FindPlayer(*playerId);
+        if (!known || !TextRules::IsDisplayName(known->name))
+            return Fail(res, 400, "missing field name");
+    }
 
     const auto score = *TextRules::ParseInteger(*scoreText, 0, kMaxScore);
     const auto outcome = store_.ReportScore(*package, *playerId, name, *board, score, NowMs());

@@ -54,6 +54,11 @@ TEST_F(AppSettingsTest, MissingFileIsCreatedWithDefaults) {
     ASSERT_TRUE(std::filesystem::exists(dir / app::AppSettings::kFileName));
     std::ofstream(dir / app::AppSettings::kFileName) << R"({"serviceUrl": "https://games.example", "x": 1})";
     EXPECT_EQ(app::AppSettings::Load(dir).serviceUrl, "https://games.example");
+    std::ofstream(dir / app::AppSettings::kFileName)
+        << R"({"ipLocationUrl": "https://where.example", "ipLocationKey": "Ab12"})";
+    const app::AppSettings where = app::AppSettings::Load(dir);
+    EXPECT_EQ(where.ipLocationUrl, "https://where.example");
+    EXPECT_EQ(where.ipLocationKey, "Ab12");
 }
 
 TEST_F(AppSettingsTest, BrokenFileKeepsDefaultsAndIsLeftAlone) {

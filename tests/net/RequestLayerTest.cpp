@@ -3,16 +3,20 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/platform/Base64.h"
+#include "engine/render/SdlHandles.h"
 #include "engine/render/Sprite.h"
 #include "net/C_WebRequest.h"
 #include "net/FileTool.h"
 #include "net/HttpDownloadItem.h"
+#include "net/ImageHeader.h"
 #include "net/WWWDownloadItem.h"
 #include "net/WebRequestDownloadItem.h"
+#include "shell/UiRoutineHost.h"
 #include "support/LoopbackServer.h"
 #include "support/SceneFixture.h"
 #include "support/TempFolder.h"
 
+#include <SDL_image.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -117,6 +121,10 @@ class RequestLayerTest : public testsupport::SceneFixture {
         server.server.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
             lastBody = req.body;
             res.set_content("{\"ok\":1}", "application/json");
+        });
+        server.server.Get("/broken-get", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("oops", "text/html");
         });
         server.server.Post("/broken",
                            [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
@@ -226,7 +234,8 @@ TEST_F(RequestLayerTest, DownloadersNameTheirFileFromTheAddressAndWriteWhatArriv
     };
     const std::vector<Case> cases = {
         {"a page", "/page", "hello", "hello"},
-        {"an error page is still written", "/missing", "not here", "not here"},
+        {"an error page is not the file", "/missing", std::nullopt, ""},
+        {"a server error", "/broken-get", std::nullopt, ""},
     };
     for (const Case& c : cases) {
         WebRequestDownloadItem item(server.Url(c.path + "?v=1"), (folder.Path() / "sub").string(),
@@ -236,9 +245,13 @@ TEST_F(RequestLayerTest, DownloadersNameTheirFileFromTheAddressAndWriteWhatArriv
         EXPECT_TRUE(item.isStartDownload());
         RunUntil([&] { return got.has_value(); });
         ASSERT_TRUE(got.has_value()) << c.name;
-        ASSERT_TRUE(got->has_value()) << c.name;
-        EXPECT_EQ(std::string((*got)->begin(), (*got)->end()), *c.bytes) << c.name;
+        ASSERT_EQ(got->has_value(), c.bytes.has_value()) << c.name;
+        if (c.bytes) {
+            EXPECT_EQ(std::string((*got)->begin(), (*got)->end()), *c.bytes) << c.name;
+        }
+        EXPECT_EQ(std::filesystem::exists(item.saveFilePath()), !c.file.empty()) << c.name;
         EXPECT_EQ(ReadFile(item.saveFilePath()), c.file) << c.name;
+        EXPECT_EQ(item.succeeded(), c.bytes.has_value()) << c.name;
         EXPECT_FALSE(item.isStartDownload());
     }
 
@@ -275,9 +288,9 @@ TEST_F(RequestLayerTest, AResumableDownloadAsksForWhatIsMissingAndSurvivesAServe
         const std::filesystem::path data = folder.Path() / (ranges ? "ranges" : "plain");
         std::filesystem::create_directories(data);
         // What an earlier, interrupted transfer left: the first 1000 bytes (or, without ranges, junk).
-        std::ofstream(data / "a.temp", std::ios::binary) << std::string(1000, ranges ? 'x' : 'j');
+        std::ofstream(data / "a.gif.temp", std::ios::binary) << std::string(1000, ranges ? 'x' : 'j');
         HttpDownloadItem item(ranges ? files.Url("/files/a.gif") : plain.Url("/files/a.gif"), data.string());
-        EXPECT_EQ(item.tempSaveFilePath(), (data / "a.temp").string());
+        EXPECT_EQ(item.tempSaveFilePath(), (data / "a.gif.temp").string());
         bool done = false;
         item.StartDownload(DownloadItem::DoneCallback([&] { done = true; }));
         RunUntil([&] { return done; });
@@ -286,21 +299,291 @@ TEST_F(RequestLayerTest, AResumableDownloadAsksForWhatIsMissingAndSurvivesAServe
         EXPECT_EQ(item.GetLength(), 1500);
         EXPECT_EQ(item.GetCurrentLength(), 1500);
         EXPECT_FLOAT_EQ(item.GetProcess(), 1.0f);
-        EXPECT_FALSE(std::filesystem::exists(data / "a.temp"));
+        EXPECT_FALSE(std::filesystem::exists(data / "a.gif.temp"));
         const std::string saved = ReadFile(data / "a.gif");
         ASSERT_EQ(saved.size(), 1500u) << (ranges ? "appended" : "replaced, never appended to");
         EXPECT_EQ(saved, whole);
     }
 }
 
-TEST_F(RequestLayerTest, CreatFileReplacesALongerFileExactly) {
+TEST_F(RequestLayerTest, CreatFileReplacesALongerFileWholeAndLeavesNothingBeside) {
     const std::filesystem::path file = folder.Path() / "deep" / "f.bin";
     FileTool::CreateDirectory(file.string());
     FileTool::CreateDirectory("");  // nothing to do
     ASSERT_TRUE(FileTool::CreatFile(file.string(), std::vector<std::uint8_t>(100, 'a')));
+    // A reader holding the old file keeps reading the old bytes: the new ones went to another file
+    // that was renamed over it, so no moment shows half of them.
+    std::ifstream reader(file, std::ios::binary);
     const std::vector<std::uint8_t> shorter{'b', 'c'};
     ASSERT_TRUE(FileTool::CreatFile(file.string(), shorter));
     EXPECT_EQ(ReadFile(file), "bc");
+    std::stringstream old;
+    old << reader.rdbuf();
+    EXPECT_EQ(old.str(), std::string(100, 'a'));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "no temporary left beside the file";
+
+    LogCapture log;
+    EXPECT_FALSE(FileTool::CreatFile((folder.Path() / "absent" / "g.bin").string(), shorter));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(RequestLayerTest, OnlyPlainNamesFromAnAddressAreWritten) {
+    server.server.Get(R"(/files/(.*))", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("gif", "image/gif");
+    });
+    struct Case {
+        std::string tail;   // what follows "/files/" in the address
+        const char* saved;  // the file written in the folder, nullptr when refused
+    };
+    const std::vector<Case> cases = {
+        {"b.gif?t1", "b.gif"}, {"b-1_c.png#x", "b-1_c.png"}, {"..", nullptr},    {"%2e%2e", nullptr},
+        {".x", nullptr},       {"a%2Fb", nullptr},           {"a%5Cb", nullptr}, {"", nullptr},
+    };
+    const std::filesystem::path data = folder.Path() / "in" / "data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        std::filesystem::remove_all(folder.Path() / "in");
+        const int before = server.requests;
+        LogCapture log;
+        int calls = 0;
+        std::optional<std::vector<std::uint8_t>> got;
+        WebRequestDownloadItem item(server.Url("/files/" + c.tail), data.string());
+        EXPECT_EQ(item.hasPlainName(), c.saved != nullptr);
+        item.StartDownload(DownloadItem::BytesCallback([&](const auto& bytes) {
+            ++calls;
+            got = bytes;
+        }));
+        RunIdle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(got.has_value(), c.saved != nullptr);
+        if (c.saved) {
+            EXPECT_EQ(ReadFile(data / c.saved), "gif");
+            continue;
+        }
+        EXPECT_EQ(server.requests, before) << "a refused name sends nothing";
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "in")) << "nothing created anywhere";
+    }
+    // A name given by the caller keeps only its last segment, which must be plain as well.
+    const std::vector<std::pair<std::string, std::string>> given = {{"sub/c.png", data.string() + "/c.png"},
+                                                                    {"../../d.gif", data.string() + "/d.gif"},
+                                                                    {"..", ""},
+                                                                    {"e/", ""}};
+    for (const auto& [name, saved] : given) {
+        WebRequestDownloadItem item(server.Url("/files/x"), data.string(), name);
+        EXPECT_EQ(item.hasPlainName(), !saved.empty()) << name;
+        if (!saved.empty()) {
+            EXPECT_EQ(item.saveFilePath(), saved) << name;
+        }
+    }
+
+    // The other kinds refuse the same way, and say so through their one callback.
+    HttpDownloadItem http(server.Url("/files/.."), data.string());
+    WWWDownloadItem www(server.Url("/files/%2e%2e"), data.string());
+    int done = 0;
+    http.StartDownload(DownloadItem::DoneCallback([&] { ++done; }));
+    www.StartDownload(DownloadItem::DoneCallback([&] { ++done; }));
+    RunIdle();
+    EXPECT_EQ(done, 2);
+    EXPECT_FALSE(http.succeeded() || www.succeeded());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "in"));
+}
+
+TEST_F(RequestLayerTest, EveryDownloaderCallsBackOnceAndWritesNothingWhenTheTransferFails) {
+    const std::string dead = "http://127.0.0.1:1/files/f.gif";
+    const std::vector<std::pair<const char*, std::string>> sources = {
+        {"unreachable", dead}, {"404", server.Url("/missing")}, {"500", server.Url("/broken-get")}};
+    for (const auto& [what, url] : sources) {
+        SCOPED_TRACE(what);
+        const std::filesystem::path data = folder.Path() / what;
+        std::filesystem::create_directories(data);
+        const std::string name = "f.gif";
+        // A good earlier copy must survive a failed refresh.
+        std::ofstream(data / name, std::ios::binary) << "old";
+        WebRequestDownloadItem web(url, data.string(), name);
+        HttpDownloadItem http(url, (data / "http").string(), name);
+        WWWDownloadItem www(url, (data / "www").string(), name);
+        std::filesystem::create_directories(data / "http");
+        std::filesystem::create_directories(data / "www");
+        std::ofstream(data / "http" / name, std::ios::binary) << "old";
+        std::ofstream(data / "www" / name, std::ios::binary) << "old";
+        int webCalls = 0, httpCalls = 0, wwwCalls = 0;
+        bool webGotBytes = true;
+        web.StartDownload(DownloadItem::BytesCallback([&](const auto& bytes) {
+            ++webCalls;
+            webGotBytes = bytes.has_value();
+        }));
+        http.StartDownload(DownloadItem::DoneCallback([&] { ++httpCalls; }));
+        www.StartDownload(DownloadItem::DoneCallback([&] { ++wwwCalls; }));
+        RunIdle();
+        EXPECT_EQ(webCalls, 1);
+        EXPECT_EQ(httpCalls, 1);
+        EXPECT_EQ(wwwCalls, 1);
+        EXPECT_FALSE(webGotBytes);
+        EXPECT_FALSE(web.succeeded() || http.succeeded() || www.succeeded());
+        for (const auto& file : {data / name, data / "http" / name, data / "www" / name})
+            EXPECT_EQ(ReadFile(file), "old") << file;
+        EXPECT_FALSE(http.isStartDownload());
+    }
+}
+
+TEST_F(RequestLayerTest, ResumableDownloadsKeepTheirOwnTemporaryAndOneTransferPerFile) {
+    testsupport::LoopbackServer slow;
+    slow.server.Get(R"(/files/(.*))", [](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        res.set_content("body of " + req.matches[1].str(), "application/octet-stream");
+    });
+    slow.Start();
+    const std::string data = (folder.Path() / "d").string();
+    HttpDownloadItem gif(slow.Url("/files/a.gif"), data);
+    HttpDownloadItem png(slow.Url("/files/a.png"), data);
+    HttpDownloadItem again(slow.Url("/files/a.gif?second"), data);
+    EXPECT_NE(gif.tempSaveFilePath(), png.tempSaveFilePath());
+    int gifCalls = 0, pngCalls = 0, againCalls = 0;
+    LogCapture log;
+    gif.StartDownload(DownloadItem::DoneCallback([&] { ++gifCalls; }));
+    png.StartDownload(DownloadItem::DoneCallback([&] { ++pngCalls; }));
+    again.StartDownload(DownloadItem::DoneCallback([&] { ++againCalls; }));
+    EXPECT_EQ(againCalls, 1) << "a second transfer to a file being downloaded fails at once";
+    EXPECT_FALSE(again.succeeded());
+    RunIdle();
+    EXPECT_EQ(gifCalls, 1);
+    EXPECT_EQ(pngCalls, 1);
+    EXPECT_EQ(againCalls, 1);
+    EXPECT_TRUE(gif.succeeded() && png.succeeded());
+    EXPECT_EQ(ReadFile(gif.saveFilePath()), "body of a.gif");
+    EXPECT_EQ(ReadFile(png.saveFilePath()), "body of a.png");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(slow.requests, 2);
+
+    // Once the first has ended, the file may be fetched again.
+    again.StartDownload(DownloadItem::DoneCallback([&] { ++againCalls; }));
+    RunIdle();
+    EXPECT_EQ(againCalls, 2);
+    EXPECT_TRUE(again.succeeded());
+
+    // A transfer dropped unanswered (its routine host gone with the scene's objects) frees the file too.
+    HttpDownloadItem dropped(slow.Url("/files/b.gif"), data);
+    dropped.StartDownload(DownloadItem::DoneCallback([] {}));
+    scene->Destroy(Zanth::UiRoutineHost::Instance()->gameObject());
+    Step(1);
+    RunIdle();
+    HttpDownloadItem retry(slow.Url("/files/b.gif"), data);
+    int retryCalls = 0;
+    retry.StartDownload(DownloadItem::DoneCallback([&] { ++retryCalls; }));
+    RunIdle();
+    EXPECT_EQ(retryCalls, 1);
+    EXPECT_TRUE(retry.succeeded()) << "the dropped transfer left no lock behind";
+}
+
+// Headers only: the size check must refuse these before any decoder sees the rest.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string b = "\x89PNG\r\n\x1a\n";
+    b += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b += static_cast<char>((v >> shift) & 0xFF);
+    return b + std::string(13, '\0');
+}
+
+std::string Little16(std::uint32_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+// A GIF whose screen is `screen` pixels square and whose first frame claims `frame` pixels square.
+std::string GifHeader(std::uint32_t screen, std::uint32_t frame) {
+    std::string b = "GIF89a" + Little16(screen) + Little16(screen) + std::string("\0\0\0", 3);
+    b += std::string("\x21\xf9\x04\0\0\0\0\0", 8);  // a graphic control extension
+    b += "\x2c" + Little16(0) + Little16(0) + Little16(frame) + Little16(frame) + std::string(1, '\0');
+    return b;
+}
+
+std::string JpegHeader(std::uint32_t width, std::uint32_t height) {
+    std::string b = "\xff\xd8\xff\xe0" + std::string("\0\x04\0\0", 4);  // SOI, a short APP0
+    b += "\xff\xc0" + std::string("\0\x11\x08", 3);
+    b += {static_cast<char>(height >> 8), static_cast<char>(height & 0xFF), static_cast<char>(width >> 8),
+          static_cast<char>(width & 0xFF)};
+    return b;
+}
+
+TEST(ImageHeaderTest, ReadsTheDeclaredSizeOfEachKnownFormat) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
+    };
+    std::string bmp = "BM" + std::string(24, '\0');
+    bmp[18] = 0x20;                     // width 32
+    bmp[22] = static_cast<char>(0xF0);  // height -16: stored top-down
+    bmp[23] = bmp[24] = bmp[25] = static_cast<char>(0xFF);
+    const std::vector<Case> cases = {
+        {"png", PngHeader(640, 480), std::pair{640u, 480u}},
+        {"gif frame bigger than its screen", GifHeader(1, 60000), std::pair{60000u, 60000u}},
+        {"jpeg", JpegHeader(1920, 1080), std::pair{1920u, 1080u}},
+        {"bmp top-down", bmp, std::pair{32u, 16u}},
+        {"png cut short", PngHeader(1, 1).substr(0, 20), std::nullopt},
+        {"text", "hello", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
+        const std::optional<ImageSize> size = ReadImageSize(bytes);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.name;
+        if (size) {
+            EXPECT_EQ(size->width, c.size->first) << c.name;
+            EXPECT_EQ(size->height, c.size->second) << c.name;
+        }
+    }
+}
+
+TEST_F(RequestLayerTest, GetTextureRefusesImagesBeyondTheSizeCapBeforeDecoding) {
+    const int cap = static_cast<int>(C_WebRequest::kMaxTextureSide);
+    // A real image one pixel wider than the cap: the decoder would read it, so only the check stops it.
+    const std::filesystem::path wide = folder.Path() / "wide.png";
+    {
+        engine::SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormat(0, cap + 1, 2, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(IMG_SavePNG(surface.get(), wide.c_str()), 0);
+        const std::string bytes = ReadFile(wide);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        ASSERT_NE(engine::Sprite::FromBytes({data, bytes.size()}, "wide"), nullptr) << "a decodable image";
+    }
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"/wide.png", ReadFile(wide)},
+        {"/huge.png", PngHeader(100000, 100000)},
+        {"/tall.png", PngHeader(1, C_WebRequest::kMaxTextureSide + 1)},
+        {"/frame.gif", GifHeader(1, 60000)},
+        {"/unknown", "P6 1 1 255 abc"},
+    };
+    for (const auto& [path, body] : refused) {
+        server.server.Get(path, [body = body](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, "image/png");
+        });
+    }
+    int calls = 0, images = 0;
+    LogCapture log;
+    for (const auto& entry : refused) {
+        C_WebRequest::Instance().GetTexture(server.Url(entry.first),
+                                            [&](const std::shared_ptr<engine::Sprite>& s) {
+                                                ++calls;
+                                                images += s != nullptr;
+                                            });
+    }
+    C_WebRequest::Instance().GetTexture(server.Url("/pixel.png"),
+                                        [&](const std::shared_ptr<engine::Sprite>& s) {
+                                            ++calls;
+                                            images += s != nullptr;
+                                        });
+    RunIdle();
+    EXPECT_EQ(calls, 6);
+    EXPECT_EQ(images, 1) << "only the small real image is decoded";
+    EXPECT_EQ(log.Count(LogLevel::Error), 5) << "one line per refused image";
+    for (const std::string& line : log.Messages(LogLevel::Error))
+        EXPECT_EQ(line.find("cannot read the image"), std::string::npos) << "no decoder ran: " << line;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/resources/Resources.h"
@@ -20,6 +21,8 @@
 #include "support/SceneFixture.h"
 #include "support/TempFolder.h"
 #include "support/TestContext.h"
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -153,12 +156,18 @@ TEST_F(LeaderboardTest, BadAnswersAndADeadServerLeaveTheProfileAndFallBackAsThey
         bool dead;
         bool fromCache;
     };
+    // Every one is a failed fetch: the cache is kept, the board falls back to it, one error line.
     const Case cases[] = {
         {"empty text", "", 200, false, true},
-        {"not JSON", "<html>oops", 200, false, false},
+        {"not JSON", "<html>oops", 200, false, true},
         {"no list", R"({"userCurRank": 3})", 200, false, true},
+        {"an error object", R"({"error": "name required"})", 200, false, true},
         {"null", "null", 200, false, true},
         {"an array", "[1, 2]", 200, false, true},
+        {"rows of the wrong shape", R"({"userCurRank": 3, "list": [{"rank": "first"}]})", 200, false, true},
+        {"a list that is no list", R"({"userCurRank": 3, "list": {"rank": 1}})", 200, false, true},
+        {"bad request", R"({"error": "bad"})", 400, false, true},
+        {"not found", R"({"error": "no route"})", 404, false, true},
         {"server error", R"({"error": "down"})", 500, false, true},
         {"dead server", "", 200, true, true},
     };
@@ -172,7 +181,9 @@ TEST_F(LeaderboardTest, BadAnswersAndADeadServerLeaveTheProfileAndFallBackAsThey
         status = c.status;
         if (c.dead)
             RankingData::Instance().baseUrl = "http://127.0.0.1:1";
+        engine::LogCapture log;
         EXPECT_EQ(LoadAndWait(), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
         EXPECT_EQ(UserData::Instance().SelfData().Ranking, 12);
         EXPECT_EQ(Cached(), cached);
         const auto& data = RankingData::Instance().rankData;
@@ -181,6 +192,17 @@ TEST_F(LeaderboardTest, BadAnswersAndADeadServerLeaveTheProfileAndFallBackAsThey
             EXPECT_EQ(data->list.at(0).name, "Cached");
         }
     }
+}
+
+TEST(LeaderboardBoardIdTest, TheGameReportsUnderTheBoardTheServiceRanksBy) {
+    // The match reports the free-for-all best under its scene setting; the service ranks the
+    // leaderboard by its own setting. A mismatch would leave every player unscored.
+    std::ifstream in(std::string(RINGBLADE_TEST_ASSETS) + "/Scene/Match.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_object());
+    const auto found = scene.find("ffaModeLeaderboardID");
+    ASSERT_NE(found, scene.end());
+    EXPECT_EQ(found->get<std::string>(), service::Config{}.rankingLeaderboardId);
 }
 
 TEST_F(LeaderboardTest, TheFigureOfPlayersPassed) {

@@ -1,5 +1,6 @@
 // Ad configuration and the promoted-game list: wire members, lookup order, "[]", broken content.
 
+#include "service/ServiceLog.h"
 #include "tests/service/ServiceFixture.h"
 
 namespace service::test {
@@ -57,10 +58,11 @@ TEST_P(AdContentTest, ShippedAdConfigurationHasExactlyThePolymerMembers) {
 
 TEST_P(AdContentTest, MostSpecificConfigurationWinsAndGapsAreFilled) {
     const auto root = temp_.Path() / "content" / "adconfig";
-    WriteFile(root / "default.json", R"({"versionDesc":"global"})");
-    WriteFile(root / "com.a" / "default.json", R"({"versionDesc":"package"})");
-    WriteFile(root / "com.a" / "7.json",
-              R"({"versionDesc":"version","enable":true,"interConfig":{"enable":true,
+    WriteFile(root / "default.json", R"({"versionDesc":"global","defultInitAdPlatform":"Halo"})");
+    WriteFile(root / "com.a" / "default.json", R"({"versionDesc":"package","defultInitAdPlatform":"Halo"})");
+    WriteFile(
+        root / "com.a" / "7.json",
+        R"({"versionDesc":"version","enable":true,"defultInitAdPlatform":"Beacon","interConfig":{"enable":true,
         "flow":[{"key":"k","platform":"Beacon","weight":2}],"frequency":[{"key":0,"value":3}]},"extra":1})");
     config_.contentDir = (temp_.Path() / "content").string();
     Start();
@@ -83,6 +85,92 @@ TEST_P(AdContentTest, MostSpecificConfigurationWinsAndGapsAreFilled) {
         ExpectAdKind(cfg["rebornConfig"], true);
     }
     EXPECT_EQ(json::parse(AdConfig(cases[0].query)->body)["interConfig"]["flow"][0]["weight"], 2);
+}
+
+// What a studio's edit must keep for the game to use it; each one breaks the good configuration once.
+TEST_P(AdContentTest, AnEditTheGameCannotUseIsRefusedAndTheLastGoodConfigurationIsServed) {
+    std::vector<std::string> errors;
+    ServiceLog::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(line);
+    });
+    const auto file = temp_.Path() / "content" / "adconfig" / "com.edit" / "default.json";
+    const std::string good = R"({"versionDesc":"good","enable":true,"defultInitAdPlatform":"Beacon",
+        "autoAdLoadingMode":"LoadDefaultAds",
+        "bannerConfig":{"enable":true,"flow":[{"key":"k1","platform":"Beacon","weight":1}]}})";
+    WriteFile(file, good);
+    config_.contentDir = (temp_.Path() / "content").string();
+    Start();
+    const std::string query = "appPackage=com.edit&versionCode=3";
+    auto first = AdConfig(query);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    EXPECT_TRUE(errors.empty());
+
+    struct Case {
+        const char* name;
+        std::string from, to;  // the edit: `from` in the good text replaced by `to`
+        const char* reason;    // part of the error line
+    };
+    const Case cases[] = {
+        {"unknown network", R"("platform":"Beacon")", R"("platform":"Zeppelin")",
+         "unknown network \"Zeppelin\""},
+        {"unknown default network", R"("defultInitAdPlatform":"Beacon")",
+         R"("defultInitAdPlatform":"beacon")", "unknown network"},
+        {"no default network", R"("defultInitAdPlatform":"Beacon",)", "", "defultInitAdPlatform"},
+        {"a flow without network", R"(,"platform":"Beacon")", "", "names no network"},
+        {"a flow without key", R"("key":"k1",)", "", "no placement key"},
+        {"unknown mode", "LoadDefaultAds", "LoadEverything", "autoAdLoadingMode"},
+        {"a key with a space", R"("k1")", R"("k 1")", "white space"},
+        {"a tab in a text", R"("good")", "\"go\\tod\"", "white space"},
+        {"not JSON", "{", "", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string edited = good;
+        const auto at = edited.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        edited.replace(at, c.from.size(), c.to);
+        WriteFile(file, edited);
+        errors.clear();
+        for (int ask = 0; ask < 2; ++ask) {
+            auto res = AdConfig(query);
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->status, 200);
+            EXPECT_EQ(res->body, first->body) << "the last good configuration";
+        }
+        ASSERT_EQ(errors.size(), 1u) << "one line per edit, not per request";
+        EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("last good"), std::string::npos) << errors[0];
+    }
+
+    // A mended edit is served at once.
+    WriteFile(file, std::string(good).replace(good.find("good"), 4, "mended"));
+    EXPECT_EQ(json::parse(AdConfig(query)->body)["versionDesc"], "mended");
+    ServiceLog::SetSink({});
+}
+
+TEST_P(AdContentTest, AConfigurationRefusedFromTheStartIsReportedAtStartAndAnsweredAsJsonError) {
+    std::vector<std::string> errors;
+    ServiceLog::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(line);
+    });
+    const auto root = temp_.Path() / "content" / "adconfig";
+    WriteFile(root / "com.zep" / "default.json", R"({"enable":true,"defultInitAdPlatform":"Zeppelin"})");
+    WriteFile(root / "default.json", R"({"enable":true,"defultInitAdPlatform":"Beacon"})");
+    config_.contentDir = (temp_.Path() / "content").string();
+    Start();
+    ASSERT_EQ(errors.size(), 1u) << "checked when the service starts";
+    EXPECT_NE(errors[0].find("none is served"), std::string::npos) << errors[0];
+    auto res = AdConfig("appPackage=com.zep&versionCode=1");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 500);
+    const json body = json::parse(res->body);
+    EXPECT_TRUE(body.contains("error") && body["error"].is_string());
+    EXPECT_EQ(errors.size(), 1u) << "the same refused text is not reported again";
+    ServiceLog::SetSink({});
 }
 
 TEST_P(AdContentTest, BadRequestsMissingAndBrokenConfigurations) {
@@ -157,6 +245,32 @@ TEST_P(AdContentTest, GameListAnswersEmptyBracketsAndNeverPromotesTheAskingGame)
     auto missing = Post("/API/adAppList", {{"version_code", "1"}, {"type", "1"}});
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 400);
+}
+
+TEST_P(AdContentTest, AnEditedGameListThatDoesNotFitKeepsTheLastGoodList) {
+    ServiceLog::SetSink([](LogLevel, std::string_view) {});
+    const auto file = temp_.Path() / "content" / "games.json";
+    WriteFile(file,
+              R"({"games":[{"appName":"A","packageName":"com.a"},{"appName":"B","packageName":"com.b"}]})");
+    config_.contentDir = (temp_.Path() / "content").string();
+    Start();
+    const std::string good = GameList("com.x")->body;
+    ASSERT_EQ(json::parse(good).size(), 2u);
+    const char* edits[] = {
+        R"({"games":[{"appName":"A"}]})",  // no package: the game could not tell it from itself
+        R"({"games":[{"appName":"A","packageName":"com.a"}],"promote":{"com.x":"com.a"}})",
+        R"({"games":[{"appName":"A","packageName":"com.a"}],"promote":{"com.y":[1]}})",
+        "[",
+    };
+    for (const char* edit : edits) {
+        SCOPED_TRACE(edit);
+        WriteFile(file, edit);
+        auto res = GameList("com.x");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->body, good);
+    }
+    ServiceLog::SetSink({});
 }
 
 TEST_P(AdContentTest, PublicAddressReplacesTheHostInFileLinks) {

@@ -104,6 +104,7 @@ void Write(int port, int writer, int round, std::atomic<bool>& stop, Acknowledge
         const std::int64_t score = round * 1'000'000 + i;
         auto scored = client.Post("/API/games/score", httplib::Params{{"appPackage", kPackage},
                                                                       {"playerId", player},
+                                                                      {"name", player},
                                                                       {"leaderboardId", kFfa},
                                                                       {"score", std::to_string(score)}});
         if (!scored || scored->status != 200)

@@ -23,7 +23,7 @@ RINGBLADE_BOTH_BACKENDS(GameServicesTest);
 TEST_P(GameServicesTest, ScoreReportsKeepTheBestAndSayWhetherItImproved) {
     Start();
     const httplib::Params base{
-        {"appPackage", "com.ringblade.game"}, {"playerId", "p1"}, {"leaderboardId", kFfa}};
+        {"appPackage", "com.ringblade.game"}, {"playerId", "p1"}, {"leaderboardId", kFfa}, {"name", "P One"}};
     struct Step {
         const char* score;
         int best;
@@ -64,7 +64,7 @@ TEST_P(GameServicesTest, ScoreReportsAreChecked) {
 TEST_P(GameServicesTest, ScoreBoardListsScoredPlayersAndTheAskingPlayer) {
     Start();
     for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(ReportScore("s" + std::to_string(i), 100 * (i + 1)), 200);
+        ASSERT_EQ(ReportScore("s" + std::to_string(i), 100 * (i + 1), kFfa, "com.ringblade.game", "S"), 200);
     auto res = Client().Get("/API/games/leaderboard?appPackage=com.ringblade.game&leaderboardId=" +
                             std::string(kFfa) + "&limit=2&playerId=s0");
     ASSERT_TRUE(res);
@@ -111,6 +111,24 @@ TEST_P(GameServicesTest, ScoreReportsNameAPlayerWithoutRenamingOnesWhoSaidNothin
     ASSERT_EQ(answer["list"].size(), 2u);
     EXPECT_EQ(answer["list"][0]["name"], "Fresh Face");
     EXPECT_EQ(answer["list"][1]["name"], "Chosen Name");
+}
+
+TEST_P(GameServicesTest, AScoreWithoutANameForAPlayerWithNoneIsRefusedAndMakesNoBlankRow) {
+    Start();
+    const json refused = PostJson("/API/games/score",
+                                  {{"appPackage", "com.ringblade.game"},
+                                   {"playerId", "nameless"},
+                                   {"leaderboardId", kFfa},
+                                   {"score", "900"}},
+                                  400);
+    EXPECT_TRUE(refused["error"].is_string());
+    const json answer = Leaderboard("viewer", "Viewer");
+    ASSERT_EQ(answer["list"].size(), 1u) << "no row for the nameless report";
+    EXPECT_EQ(answer["list"][0]["name"], "Viewer");
+    auto board = Client().Get("/API/games/leaderboard?appPackage=com.ringblade.game&leaderboardId=" +
+                              std::string(kFfa));
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(json::parse(board->body)["entries"].empty());
 }
 
 }  // namespace

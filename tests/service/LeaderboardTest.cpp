@@ -121,6 +121,7 @@ TEST_P(LeaderboardTest, ConcurrentPostsLoseNothing) {
                 auto score = client.Post("/API/games/score",
                                          httplib::Params{{"appPackage", "com.ringblade.game"},
                                                          {"playerId", "shared"},
+                                                         {"name", "Shared"},
                                                          {"leaderboardId", kFfa},
                                                          {"score", std::to_string(t * kPerThread + i)}});
                 if (!visit || visit->status != 200 || !score || score->status != 200)

@@ -93,12 +93,16 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
         return nlohmann::json::parse(res->body);
     }
 
+    /// A score report; without `name` it keeps the name the service knows (and is refused without one).
     int ReportScore(const std::string& id, long long score, const std::string& board = kFfa,
-                    const std::string& package = "com.ringblade.game") {
-        auto res = Post("/API/games/score", {{"appPackage", package},
-                                             {"playerId", id},
-                                             {"leaderboardId", board},
-                                             {"score", std::to_string(score)}});
+                    const std::string& package = "com.ringblade.game", const std::string& name = {}) {
+        httplib::Params form{{"appPackage", package},
+                             {"playerId", id},
+                             {"leaderboardId", board},
+                             {"score", std::to_string(score)}};
+        if (!name.empty())
+            form.emplace("name", name);
+        auto res = Post("/API/games/score", form);
         return res ? res->status : -1;
     }
 

@@ -81,6 +81,7 @@ TEST_F(SharedDatabaseTest, TwoServicesPostingTheSamePlayersAtOnceAgree) {
                 const long long score = round * 2 * kPerInstance + t;
                 auto res = client.Post("/API/games/score", httplib::Params{{"appPackage", kSharedPackage},
                                                                            {"playerId", "shared"},
+                                                                           {"name", "Shared"},
                                                                            {"leaderboardId", kSharedFfa},
                                                                            {"score", std::to_string(score)}});
                 if (!res || res->status != 200) {
