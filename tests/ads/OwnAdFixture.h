@@ -1,0 +1,92 @@
+#pragma once
+// OwnAdFixture: a headless scene with the web pump and the worker hand-back running, a temporary data
+// folder and a loopback file host serving small GIF banners written for the test. It resets the
+// banner's run-wide state before and after.
+
+#include "ads/BestGifCache.h"
+#include "ads/GIFPlay.h"
+#include "ads/OwnAdLocaData.h"
+#include "engine/core/BackgroundWork.h"
+#include "engine/net/WebRequestPump.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/threads/WorkerRunner.h"
+#include "support/GifWriter.h"
+#include "support/LoopbackServer.h"
+#include "support/SceneFixture.h"
+#include "support/TempFolder.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+/// A GIF of `frames` frames on a 8 x 4 screen, frame i filled with palette colour i % 4.
+inline std::vector<std::uint8_t> BannerGif(int frames, int delayCs = 5) {
+    std::vector<GifFrameSpec> specs;
+    for (int i = 0; i < frames; ++i)
+        specs.push_back({0, 0, 8, 4, std::vector<std::uint8_t>(32, static_cast<std::uint8_t>(i % 4)),
+                         DISPOSAL_UNSPECIFIED, NO_TRANSPARENT_COLOR, delayCs});
+    return WriteGif(8, 4, {{10, 10, 10}, {200, 40, 40}, {40, 200, 40}, {40, 40, 200}}, specs).bytes;
+}
+
+class OwnAdFixture : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        ResetRunState();
+        engine::DataFolder::Set(folder.Path());
+        loop->AddSystem(background);
+        server.server.Get(R"(/files/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto it = files.find(req.matches[1]);
+            if (it == files.end()) {
+                res.status = 404;
+                res.set_content("<html>not found</html>", "text/html");
+                return;
+            }
+            res.set_content(std::string(it->second.begin(), it->second.end()), "image/gif");
+        });
+        server.Start();
+    }
+    void TearDown() override {
+        server.Stop();
+        RunIdle();
+        loop->RemoveSystem(background);
+        ResetRunState();
+        engine::DataFolder::Reset();
+        SceneFixture::TearDown();
+    }
+    static void ResetRunState() {
+        Zanth::BestGifCache::ResetForTests();
+        Zanth::GIFPlay::ResetClassStateForTests();
+        Zanth::OwnAd::OwnAdLocaData::ResetForTests();
+    }
+    std::string FileUrl(const std::string& name) { return server.Url("/files/" + name); }
+
+    /// Frames (of one fixed step each) until `done` holds; bounded so a hang fails instead.
+    template <class F>
+    void RunUntil(F done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Step(1, 0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    /// Until no request, decode or hand-back is pending.
+    void RunIdle() {
+        RunUntil([] {
+            return engine::WebRequestPump::Default().ActiveCount() == 0 &&
+                   engine::WorkerRunner::Default().PendingJobs() == 0 && !Zanth::GIFPlay::isAsync;
+        });
+        Step(1, 0.02);
+    }
+
+    TempFolder folder;
+    LoopbackServer server;
+    engine::BackgroundWork background;
+    std::map<std::string, std::vector<std::uint8_t>> files;
+};
+
+}  // namespace testsupport
