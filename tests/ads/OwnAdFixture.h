@@ -48,6 +48,11 @@ class OwnAdFixture : public SceneFixture {
             }
             res.set_content(std::string(it->second.begin(), it->second.end()), "image/gif");
         });
+        server.server.Post("/API/adAppList", [this](const httplib::Request& req, httplib::Response& res) {
+            lastForm = req.body;
+            res.status = listStatus;
+            res.set_content(listBody, "application/json");
+        });
         server.Start();
     }
     void TearDown() override {
@@ -87,6 +92,10 @@ class OwnAdFixture : public SceneFixture {
     LoopbackServer server;
     engine::BackgroundWork background;
     std::map<std::string, std::vector<std::uint8_t>> files;
+    // The game-list service's answer.
+    int listStatus = 200;
+    std::string listBody = "[]";
+    std::string lastForm;
 };
 
 }  // namespace testsupport
