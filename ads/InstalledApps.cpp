@@ -54,6 +54,8 @@ bool InstalledApps::IsInstallApp(const std::string& packageAndroidName, const st
         if (const auto it = answers.find(*name); !name->empty() && it != answers.end())
             return it->second;
     }
+    if (packageAndroidName.empty())
+        return false;  // a game without a package id is not installed anywhere
     if (!IsPlainName(packageAndroidName)) {
         engine::Log::Error("Find Install App error package id \"{}\" is not a plain name",
                            packageAndroidName);

@@ -27,7 +27,7 @@ struct OwnAdSettings {
     float bannerClearance = 170.0f;
     glm::vec2 bannerSize{600.0f, 225.0f};
     float nameFontSize = 50.0f;
-    float titleFontSize = 34.0f;
+    float titleFontSize = 32.0f;
     /// The game-list style: rows and their icons.
     glm::vec2 rowSize{640.0f, 130.0f};
     float iconSize = 110.0f;

@@ -24,7 +24,7 @@ using namespace Zanth::OwnAd;
 constexpr int kOwnAdOrder = 2;
 constexpr float kPad = 20.0f;
 constexpr float kNameHeight = 70.0f;
-constexpr float kTitleHeight = 50.0f;
+constexpr float kTitleHeight = 80.0f;
 
 engine::RectTransform& Corner(engine::Scene& scene, engine::GameObject& parent, const char* name,
                               glm::vec2 size, glm::vec2 at, glm::vec2 anchor) {

@@ -32,6 +32,13 @@ inline std::vector<std::uint8_t> BannerGif(int frames, int delayCs = 5) {
     return WriteGif(8, 4, {{10, 10, 10}, {200, 40, 40}, {40, 200, 40}, {40, 40, 200}}, specs).bytes;
 }
 
+/// One game of the game-list answer, as the service writes it.
+inline std::string GameJson(const std::string& name, const std::string& package, const std::string& gif,
+                            const std::string& icon = "") {
+    return R"({"appName":")" + name + R"(","iconURL":")" + icon + R"(","title":")" + name +
+           R"( line","packageName":")" + package + R"(","link":"","gifLink":")" + gif + R"("})";
+}
+
 class OwnAdFixture : public SceneFixture {
   protected:
     void SetUp() override {

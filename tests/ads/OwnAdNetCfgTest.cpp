@@ -18,11 +18,6 @@ using Zanth::OwnAd::InstalledApps;
 using Zanth::OwnAd::OwnAdCfg;
 using Zanth::OwnAd::OwnAdNetCfg;
 
-std::string Game(const std::string& name, const std::string& package, const std::string& gif) {
-    return R"({"appName":")" + name + R"(","iconURL":"","title":"t","packageName":")" + package +
-           R"(","link":"","gifLink":")" + gif + R"("})";
-}
-
 std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream s;
@@ -65,7 +60,8 @@ class OwnAdNetCfgTest : public testsupport::OwnAdFixture {
 
 // Whatever fails, the cached list stays on disk as it was and is the one used, with one log line.
 TEST_F(OwnAdNetCfgTest, AFailedFetchKeepsTheCachedListAndSaysWhyOnce) {
-    const std::string cached = "[" + Game("Cached", "com.maker.cached", "http://h/c.gif") + "]";
+    const std::string cached =
+        "[" + testsupport::GameJson("Cached", "com.maker.cached", "http://h/c.gif") + "]";
     struct Case {
         const char* name;
         int status;
@@ -100,10 +96,10 @@ TEST_F(OwnAdNetCfgTest, AGoodListIsCachedAsSentWithoutThisGameOrInstalledOnes) {
     folder.Write("a.gif", "old");
     folder.Write("b.gif", "kept");
     folder.Write("notes.png", "other");
-    listBody = "[" + Game("Self", self, "http://h/files/self.gif") + "," +
-               Game("Installed", "com.maker.installed", "http://h/files/i.gif") + "," +
-               Game("Pebble", "com.maker.pebble", "http://h/files/b.gif?v=2") + "," +
-               Game("Comet", "com.maker.comet", "") + "]";
+    listBody = "[" + testsupport::GameJson("Self", self, "http://h/files/self.gif") + "," +
+               testsupport::GameJson("Installed", "com.maker.installed", "http://h/files/i.gif") + "," +
+               testsupport::GameJson("Pebble", "com.maker.pebble", "http://h/files/b.gif?v=2") + "," +
+               testsupport::GameJson("Comet", "com.maker.comet", "") + "]";
     EXPECT_EQ(Load(), 1);
     EXPECT_EQ(lastForm,
               "package=" + self + "&version_code=" + AppInfo::Instance().BundelVersionCode + "&type=1");
@@ -115,7 +111,7 @@ TEST_F(OwnAdNetCfgTest, AGoodListIsCachedAsSentWithoutThisGameOrInstalledOnes) {
 }
 
 TEST_F(OwnAdNetCfgTest, AnEmptyAnswerEndsTheListForTheRun) {
-    folder.Write("ownAdCfg.json", "[" + Game("Cached", "com.maker.cached", "") + "]");
+    folder.Write("ownAdCfg.json", "[" + testsupport::GameJson("Cached", "com.maker.cached", "") + "]");
     listBody = "[]";
     EXPECT_EQ(Load(), 0) << "no completion after an empty answer";
     EXPECT_TRUE(OwnAdNetCfg::isNetDataSetNull);
@@ -126,7 +122,7 @@ TEST_F(OwnAdNetCfgTest, AnEmptyAnswerEndsTheListForTheRun) {
 }
 
 TEST_F(OwnAdNetCfgTest, NoFetchOnceEveryBannerOfTheListIsCached) {
-    listBody = "[" + Game("Pebble", "com.maker.pebble", "http://h/files/p.gif") + "]";
+    listBody = "[" + testsupport::GameJson("Pebble", "com.maker.pebble", "http://h/files/p.gif") + "]";
     ASSERT_EQ(Load(), 1);
     Zanth::BestGifCache::Instance().AddCache("http://h/files/p.gif",
                                              engine::GifDecoder::Decode(testsupport::BannerGif(2)).animation);
@@ -142,9 +138,10 @@ TEST_F(OwnAdNetCfgTest, InstalledGamesAreFoundByTheirDesktopEntryAndOnlyPlainIds
     engine::LogCapture log;
     EXPECT_TRUE(InstalledApps::IsInstallApp("com.maker.here", ""));
     EXPECT_FALSE(InstalledApps::IsInstallApp("com.maker.away", ""));
-    for (const char* unsafe : {"..", "../escape", "a%2Fb", ".x", ""})
+    for (const char* unsafe : {"..", "../escape", "a%2Fb", ".x"})
         EXPECT_FALSE(InstalledApps::IsInstallApp(unsafe, "")) << unsafe;
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 5);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+    EXPECT_FALSE(InstalledApps::IsInstallApp("", ""));
     std::filesystem::remove(folder.Path() / "apps/com.maker.here.desktop");
     EXPECT_TRUE(InstalledApps::IsInstallApp("com.maker.here", "")) << "kept for the run";
 }
