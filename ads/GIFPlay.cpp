@@ -6,10 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebRequest.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Image.h"
+#include "net/C_WebRequest.h"
 #include "net/WebRequestDownloadItem.h"
 
 #include <SDL.h>
@@ -234,13 +236,22 @@ engine::Routine GIFPlay::LoadGif(std::string url, std::function<void()> onFinish
         std::optional<std::vector<std::uint8_t>> bytes;
     };
     auto state = std::make_shared<Download>();
-    auto item =
-        std::make_shared<Net::WebRequestDownloadItem>(url, engine::DataFolder::Get().string(), *fileName);
-    item->StartDownload(
-        Net::DownloadItem::BytesCallback([state](const std::optional<std::vector<std::uint8_t>>& bytes) {
-            state->bytes = bytes;
+    std::shared_ptr<Net::WebRequestDownloadItem> item;
+    if (OwnAd::OwnAdLocaData::keepFiles) {
+        item =
+            std::make_shared<Net::WebRequestDownloadItem>(url, engine::DataFolder::Get().string(), *fileName);
+        item->StartDownload(
+            Net::DownloadItem::BytesCallback([state](const std::optional<std::vector<std::uint8_t>>& bytes) {
+                state->bytes = bytes;
+                state->done = true;
+            }));
+    } else {
+        Net::C_WebRequest::Instance().Get(url, [state](engine::WebRequest& request) {
+            if (!request.isNetworkError())
+                state->bytes.emplace(request.bytes().begin(), request.bytes().end());
             state->done = true;
-        }));
+        });
+    }
     auto finished = [s = state.get()] { return s->done; };
     co_await engine::WaitUntil(finished);
     if (state->bytes && !state->bytes->empty())
@@ -284,7 +295,8 @@ void GIFPlay::OnDecoded(engine::WeakRef<GIFPlay> owner, const std::string& url, 
         engine::Log::Debug("{}: {}", url, why);
         // A kept file that is not a GIF (an error page saved by an earlier download) would fail the
         // same way in every later run; removing it lets a later run download the banner again.
-        OwnAd::OwnAdLocaData::DeleteLocFile(url);
+        if (OwnAd::OwnAdLocaData::keepFiles)
+            OwnAd::OwnAdLocaData::DeleteLocFile(url);
     }
     auto& pool = asyncDicPool();
     std::erase_if(pool, [&](const auto& entry) { return entry.first == url; });

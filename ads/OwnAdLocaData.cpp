@@ -27,7 +27,7 @@ std::optional<std::vector<std::uint8_t>> OwnAdLocaData::GetGifLocByteFromBestGif
     if (in)
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (bytes.empty()) {
-        engine::Log::Error("{} gif loc is none !!", url);
+        engine::Log::Info("{} gif loc is none !!", url);  // not downloaded yet: the usual first run
         return std::nullopt;
     }
     lastBytArr()[url] = bytes;

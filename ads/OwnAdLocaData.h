@@ -17,7 +17,14 @@ class OwnAdLocaData {
     static std::optional<std::vector<std::uint8_t>> GetGifLocByteFromBestGif(const std::string& url);
     /// Removes the kept file for `url` (a file that turned out not to be a GIF); false when none.
     static bool DeleteLocFile(const std::string& url);
-    static void ResetForTests() { lastBytArr().clear(); }
+    static void ResetForTests() {
+        lastBytArr().clear();
+        keepFiles = true;
+    }
+
+    /// Whether the data folder takes the banner and list files this run (a folder that cannot be
+    /// written has been announced once already; nothing is written then, and nothing complains).
+    static inline bool keepFiles = true;
 
   private:
     /// The bytes last read per address.

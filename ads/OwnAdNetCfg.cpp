@@ -3,6 +3,7 @@
 #include "ads/BestGifCache.h"
 #include "ads/GIFPlay.h"
 #include "ads/InstalledApps.h"
+#include "ads/OwnAdLocaData.h"
 #include "ads/PlainName.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonParser.h"
@@ -95,8 +96,10 @@ void OwnAdNetCfg::OnAnswer(const std::string& text) {
         return;
     }
     ownAdCfg = std::move(list);
-    JsonFileManager::SaveJson(ownAdCfgFileName, text, false);
-    DeleteOldGifFiles();
+    if (OwnAdLocaData::keepFiles) {
+        JsonFileManager::SaveJson(ownAdCfgFileName, text, false);
+        DeleteOldGifFiles();
+    }
 }
 
 std::optional<std::vector<OwnAdCfg>> OwnAdNetCfg::ParseList(const std::string& text, std::string* why) {

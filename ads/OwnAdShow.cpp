@@ -32,6 +32,11 @@ void OwnAdShow::ResetClassStateForTests() {
 }
 
 void OwnAdShow::Awake() {
+    if (ServiceEndpoints::Current().service.empty()) {
+        engine::Log::Info("cross-promotion: no game-list service is set; no widget this run");
+        gameObject().SetActive(false);
+        return;
+    }
     // With the service embedded on this machine, the loopback answer is the network.
     if (!engine::Network::Reachability() && !IsLoopbackService(ServiceEndpoints::Current().service)) {
         gameObject().SetActive(false);
@@ -75,6 +80,10 @@ void OwnAdShow::ReFindOtherGif() {
         return;
     otherGifTarget = spots.front();
     spots.front()->AdState(false);
+    if (m_isPlaySelfGIF && bestGifObj) {
+        bestGifObj->m_bisPlaySelfGIF = true;
+        bestGifObj->m_Image = spots.front()->gifImage;
+    }
 }
 
 void OwnAdShow::InitAwake() {

@@ -2,11 +2,14 @@
 
 #include "ads/GIFPlay.h"
 #include "ads/ItemForOwnAd.h"
+#include "ads/OwnAdLocaData.h"
 #include "ads/OwnAdSettings.h"
 #include "ads/OwnAdShow.h"
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -66,6 +69,9 @@ ItemForOwnAd& MakeRow(engine::Scene& scene, engine::GameObject& parent, const Ow
 
 OwnAdShow& BuildOwnAds(engine::Scene& scene, GameContext& ctx) {
     const OwnAdSettings s = OwnAdSettings::Load();
+    OwnAdLocaData::keepFiles = engine::DataFolder::IsWritable(engine::DataFolder::Get());
+    if (!OwnAdLocaData::keepFiles)
+        engine::Log::Info("cross-promotion: the data folder cannot be written; banners are fetched each run");
     engine::Canvas& canvas = engine::Canvas::Create(scene, "OwnAd", kOwnAdOrder);
     engine::GameObject& root = canvas.gameObject();
     root.SetActive(false);  // wired up first, woken below

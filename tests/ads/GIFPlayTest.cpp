@@ -98,6 +98,19 @@ TEST_F(GIFPlayTest, AKeptFileIsUsedAndALoneBannerKeepsLooping) {
     EXPECT_TRUE(gif.IsPlayer());
 }
 
+TEST_F(GIFPlayTest, WithoutAWritableDataFolderBannersAreFetchedIntoMemoryOnly) {
+    files = {{"m.gif", testsupport::BannerGif(2)}};
+    Zanth::OwnAd::OwnAdLocaData::keepFiles = false;
+    engine::LogCapture log;
+    GIFPlay& gif = MakeBanner();
+    gif.BestPlayGifFirstLoadAll({FileUrl("m.gif")});
+    RunUntil([] { return GIFPlay::IsHadLoadComplete; });
+    RunIdle();
+    EXPECT_EQ(BestGifCache::Instance().GetCacheCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "m.gif"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 // The rate is m_frameCount frames a second on average, whatever the file's own delays (1 s here).
 TEST_F(GIFPlayTest, PlaysAtItsOwnRateNotTheFileDelays) {
     GIFPlay& gif = MakeBanner();
