@@ -39,7 +39,7 @@ struct GifLimits {
     int maxSide = 2048;
     std::int64_t maxScreenPixels = std::int64_t{2048} * 1024;
     int maxFrames = 600;
-    std::size_t maxDecodedBytes = std::size_t{256} << 20;
+    std::size_t maxDecodedBytes = std::size_t{64} << 20;
 };
 
 struct GifDecodeResult {

@@ -8,8 +8,11 @@
 #include "ads/OwnAdLocaData.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/net/WebRequestPump.h"
+#include "engine/render/SpriteAssets.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/threads/WorkerRunner.h"
+#include "shell/AppInfo.h"
 #include "support/GifWriter.h"
 #include "support/LoopbackServer.h"
 #include "support/SceneFixture.h"
@@ -43,6 +46,11 @@ class OwnAdFixture : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
+        // The shipped assets: scene data (the application's identity, the widget's values) and texts.
+        engine::Resources::SetRoot(RINGBLADE_TEST_ASSETS);
+        engine::SpriteAssets::SetRoot(RINGBLADE_TEST_ASSETS);
+        AppInfo::ResetForTests();
+        (void)AppInfo::Instance();
         ResetRunState();
         engine::DataFolder::Set(folder.Path());
         loop->AddSystem(background);
@@ -68,7 +76,9 @@ class OwnAdFixture : public SceneFixture {
         loop->RemoveSystem(background);
         ResetRunState();
         engine::DataFolder::Reset();
+        AppInfo::ResetForTests();
         SceneFixture::TearDown();
+        engine::Resources::SetRoot("assets");
     }
     static void ResetRunState() {
         Zanth::BestGifCache::ResetForTests();

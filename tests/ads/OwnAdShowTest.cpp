@@ -6,6 +6,7 @@
 #include "OwnAdFixture.h"
 #include "ads/InstalledApps.h"
 #include "ads/ItemForOwnAd.h"
+#include "ads/OtherGifTarget.h"
 #include "ads/OwnAdNetCfg.h"
 #include "ads/OwnAds.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,8 @@
 #include "engine/render/SpriteAssets.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "net/ServiceEndpoints.h"
 #include "shell/AppInfo.h"
@@ -34,8 +37,6 @@ class OwnAdShowTest : public testsupport::OwnAdFixture {
   protected:
     void SetUp() override {
         OwnAdFixture::SetUp();
-        engine::Resources::SetRoot(RINGBLADE_TEST_ASSETS);
-        engine::SpriteAssets::SetRoot(RINGBLADE_TEST_ASSETS);
         savedService = ServiceEndpoints::Current().service;
         ServiceEndpoints::Current().service = server.Url();
         Zanth::OwnAd::OwnAdNetCfg::ResetForTests();
@@ -55,7 +56,6 @@ class OwnAdShowTest : public testsupport::OwnAdFixture {
         Zanth::OwnAd::InstalledApps::ResetForTests();
         OwnAdShow::ResetClassStateForTests();
         OwnAdFixture::TearDown();
-        engine::Resources::SetRoot("assets");
     }
     OwnAdShow& Build() { return BuildOwnAds(*scene, game.context); }
 
@@ -174,6 +174,38 @@ TEST_F(OwnAdShowTest, TheGameListShowsOnlyRowsWhoseIconArrived) {
 
     show.allAd[0]->btnClick->onClick.Raise();
     EXPECT_TRUE(opened.empty()) << "a game without a package id opens nothing";
+}
+
+TEST_F(OwnAdShowTest, TheSecondSpotCarriesTheBannersGameAndOpensItsPage) {
+    engine::GameObject& spotObject = scene->CreateObject("otherGif");
+    auto& spot = spotObject.AddComponent<Zanth::OwnAd::OtherGifTarget>();
+    engine::RectTransform& titleRect = engine::RectTransform::Create(*scene, "title", &spotObject);
+    engine::RectTransform& nameRect = engine::RectTransform::Create(*scene, "name", &spotObject);
+    spot.txtTitle = &titleRect.gameObject().AddComponent<engine::Text>();
+    spot.txtGameName = &nameRect.gameObject().AddComponent<engine::Text>();
+    OwnAdShow& show = Build();
+    RunIdle();
+    ASSERT_EQ(show.otherGifTarget.Get(), &spot);
+    EXPECT_EQ(spotObject.GetComponent<engine::CanvasGroup>()->alpha, 0.0f)
+        << "transparent until a banner shows";
+
+    show.m_isPlaySelfGIF = true;
+    OwnAdCfg cfg;
+    cfg.appName = "Pebble";
+    cfg.title = "Skip stones";
+    cfg.packageName = "com.maker.pebble";
+    cfg.gifLink = "http://h/p.gif";
+    show.m_cfg = {cfg};
+    show.RefreshGifTitl(cfg.gifLink);
+    EXPECT_EQ(spot.txtGameName->text, "Pebble");
+    EXPECT_EQ(spot.txtTitle->text, "Skip stones");
+    EXPECT_EQ(spotObject.GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+    spot.PlayNow();
+    EXPECT_EQ(opened, std::vector<std::string>{std::string(kStore) + "com.maker.pebble"});
+
+    engine::LogCapture log;
+    show.RefreshGifTitl("http://h/unknown.gif");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "OwnAdCfg can not find at m_cfg"));
 }
 
 }  // namespace
