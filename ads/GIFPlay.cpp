@@ -55,8 +55,18 @@ void GIFPlay::Stop() {
 
 void GIFPlay::OnEnable() {
     // A preload interrupted by hiding the banner carries on where it stopped.
-    if (!preload_.empty() && !isLoadingCache)
+    if (!preload_.empty())
         PreloadStep();
+}
+
+void GIFPlay::OnDisable() {
+    // Hiding stops this player's routines: a fetch cut short is tried again when it shows.
+    preloadWaiting_ = false;
+    if (!preloadUrl_.empty()) {
+        preload_.push_front(preloadUrl_);
+        preloadUrl_.clear();
+        isLoadingCache = false;
+    }
 }
 
 void GIFPlay::PlayGifWithFrames(BestGifCache::Frames frames) {
@@ -191,7 +201,9 @@ void GIFPlay::PreloadStep() {
             return;
         isLoadingCache = true;
         preload_.pop_front();
+        preloadUrl_ = url;
         StartRoutine(LoadGif(url, [this] {
+            preloadUrl_.clear();
             --waitToLoadCount;
             isLoadingCache = false;
             PreloadStep();

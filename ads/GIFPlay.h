@@ -82,6 +82,7 @@ class GIFPlay : public engine::Component {
 
     void FixedUpdate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
     engine::Routine LoadGif(std::string url, std::function<void()> onFinish);
@@ -98,6 +99,8 @@ class GIFPlay : public engine::Component {
     BestGifCache::Frames m_curGifFrames;
     std::shared_ptr<engine::Sprite> frameSprite_;
     std::deque<std::string> preload_;
+    /// The preload address being fetched, put back when the banner is hidden meanwhile.
+    std::string preloadUrl_;
     bool preloadWaiting_ = false;
 };
 

@@ -57,20 +57,21 @@ void OwnAdNetCfg::LoadAdCfg(std::function<void()> onFinish) {
         {"package", app.BUNDLE_ID}, {"version_code", app.BundelVersionCode}, {"type", "1"}};
     Net::C_WebRequest::Instance().PostJson(
         ServiceEndpoints::Current().service + "/API/adAppList", form,
-        [this, onFinish](const std::string& text) {
+        // The answer may come after a reset (tests), so it reaches the list through Instance().
+        [onFinish](const std::string& text) {
             if (text == "[]") {
                 isNetDataSetNull = true;
                 return;
             }
-            OnAnswer(text);
-            RemoveSeflCfg();
+            Instance().OnAnswer(text);
+            Instance().RemoveSeflCfg();
             if (onFinish)
                 onFinish();
         },
-        [this, onFinish] {
+        [onFinish] {
             // PostJson has logged the failure (a status of 400 or more included).
-            LoadForLoc();
-            RemoveSeflCfg();
+            Instance().LoadForLoc();
+            Instance().RemoveSeflCfg();
             if (onFinish)
                 onFinish();
         });

@@ -111,6 +111,21 @@ TEST_F(GIFPlayTest, WithoutAWritableDataFolderBannersAreFetchedIntoMemoryOnly) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(GIFPlayTest, HidingTheBannerMidFetchResumesThePreloadWhenItShows) {
+    files = {{"a.gif", testsupport::BannerGif(2)}, {"b.gif", testsupport::BannerGif(3)}};
+    GIFPlay& gif = MakeBanner();
+    gif.BestPlayGifFirstLoadAll({FileUrl("a.gif"), FileUrl("b.gif")});
+    ASSERT_TRUE(GIFPlay::isLoadingCache);
+    gif.gameObject().SetActive(false);
+    StepSeconds(3.0, 0.02);
+    RunIdle();
+    EXPECT_FALSE(GIFPlay::IsHadLoadComplete);
+    gif.gameObject().SetActive(true);
+    RunUntil([] { return GIFPlay::IsHadLoadComplete; });
+    RunIdle();
+    EXPECT_EQ(BestGifCache::Instance().GetCacheCount(), 2);
+}
+
 // The rate is m_frameCount frames a second on average, whatever the file's own delays (1 s here).
 TEST_F(GIFPlayTest, PlaysAtItsOwnRateNotTheFileDelays) {
     GIFPlay& gif = MakeBanner();
