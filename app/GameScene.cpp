@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "ads/OwnAds.h"
 #include "bots/Bots.h"
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
@@ -232,6 +233,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
     Menu::Build(scene, gm);
+    BuildOwnAds(scene, context);
     Leaderboard::Build(scene, context);
     Progression::Build(scene, gm);
     Shop::Build(scene, gm);
