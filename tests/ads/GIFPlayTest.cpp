@@ -37,7 +37,7 @@ class GIFPlayTest : public testsupport::OwnAdFixture {
     std::vector<std::string> shown;
 };
 
-// Three banners decode in order, a missing one (an error page) and one with an unsafe name are
+// Three banners decode in order, a missing one (answered with an error page) and one with an unsafe name are
 // skipped; the first decoded plays at once; each plays twice, then the next follows, wrapping.
 TEST_F(GIFPlayTest, PreloadsCachesAndCyclesThroughTheDecodedBanners) {
     files = {{"a.gif", testsupport::BannerGif(2)},
@@ -63,8 +63,9 @@ TEST_F(GIFPlayTest, PreloadsCachesAndCyclesThroughTheDecodedBanners) {
     EXPECT_EQ(cache.GetUrlAt(2), FileUrl("c.gif"));
     EXPECT_EQ(cache.GetFramesFromCache(FileUrl("c.gif"))->FrameCount(), 4u);
     EXPECT_FALSE(cache.IsContainsFrames(FileUrl("gone.gif")));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "非gif格式：" + FileUrl("gone.gif")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "gone.gif")) << "the saved error page is removed";
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "web result byt is null   url : " + FileUrl("gone.gif")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "gone.gif")) << "an error page is never kept";
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "b.gif"));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
         EXPECT_EQ(entry.path().filename().string().find("evil"), std::string::npos) << entry.path();
