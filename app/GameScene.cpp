@@ -32,6 +32,7 @@
 #include "net/Countries.h"
 #include "progression/Leaderboard.h"
 #include "progression/Progression.h"
+#include "progression/Rewards.h"
 #include "shell/UpdateManager.h"
 #include "weapons/FxManager.h"
 
@@ -210,6 +211,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     Menu::Build(scene, gm);
     Leaderboard::Build(scene, context);
     Progression::Build(scene, gm);
+    Rewards::Build(scene, gm);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());
