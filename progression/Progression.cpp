@@ -53,7 +53,7 @@ void RedDot(engine::Scene& scene, engine::GameObject& button, RedPointType type)
     dot.sprite = engine::SpriteAssets::Get("UI/Rewards/red_dot");
     dot.raycastTarget = false;
     picture.gameObject().SetActive(false);
-    rt.gameObject().AddComponent<RedPointCtrl>().redPointType = type;
+    rt.gameObject().AddComponent<RedPointCtrl>(type);
 }
 
 engine::RectTransform& SideSlot(engine::Scene& scene, engine::GameObject& parent, const char* name, float y) {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenStack.h"
 #include "menu/MenuWidgets.h"
+#include "net/AnalyticsCatalogue.h"
 #include "net/CustomAnalytics.h"
 #include "net/FireAnalytices.h"
 #include "profile/LocalData.h"
@@ -168,8 +169,8 @@ void RatePanel::SetRate() {
         LocalData::SaveData(kHadStarKey, RecordRateCount, false);
     }
     const std::string stars = std::to_string(starCount);
-    Singleton<CustomAnalytics>::Instance().Event("StarRate", stars);
-    Singleton<FireAnalytices>::Instance().ViewPoint("Rate " + stars);
+    Singleton<CustomAnalytics>::Instance().Event(AnalyticsCatalogue::StarRate, stars);
+    Singleton<FireAnalytices>::Instance().ViewPoint(AnalyticsCatalogue::Rate + stars);
     Hide();
     OnRateComplete().Raise();
 }
@@ -211,7 +212,7 @@ void RatePanel::OnEnable() {
             .SetEase(engine::Ease::InBounce)
             .SetIgnoreTimeScale();
     }
-    Singleton<FireAnalytices>::Instance().ViewPoint("RatePanel_Open");
+    Singleton<FireAnalytices>::Instance().ViewPoint(AnalyticsCatalogue::RatePanel_Open);
 }
 
 void RatePanel::OnDisable() {

@@ -15,6 +15,9 @@ class RedPointCtrl : public engine::Component {
   public:
     RedPointType redPointType = RedPointType::None;
 
+    /// The type is given at creation: a dot added to a shown menu is enabled at once.
+    explicit RedPointCtrl(RedPointType type = RedPointType::None) : redPointType(type) {}
+
     /// Shows the picture exactly when `state` is true.
     void SetRedPointState(bool state);
     bool PictureShown() const;

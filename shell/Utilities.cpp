@@ -12,6 +12,7 @@ bool Utilities::RateApp() {
         engine::Log::Warning("no store page to rate the game on");
         return false;
     }
+    engine::Log::Info("rating: opening the store page {}", link);
     return engine::LinkOpener::Open(link);
 }
 
