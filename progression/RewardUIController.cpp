@@ -61,7 +61,9 @@ engine::Routine RewardUIController::RewardRoutine(int value) {
     if (engine::Text* t = rewardText.Get())
         t->text = "0";
 
-    for (float shaken = 0.0f; shaken < settings.shakeSeconds; shaken += settings.shakeStepSeconds) {
+    // Timed on the clock rather than by counting steps, which frames round up.
+    const double shakeStart = engine::Time::TimeSinceStart();
+    while (engine::Time::TimeSinceStart() - shakeStart < settings.shakeSeconds) {
         if ((box = animatedGiftBox.Get())) {
             const float a = settings.shakeAngle;
             box->transform().SetLocalEulerAngles({0.0f, 0.0f, engine::Random::Range(-a, a)});
