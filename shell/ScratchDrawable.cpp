@@ -99,6 +99,8 @@ void ScratchDrawable::MarkSquare(glm::ivec2 centre) {
     const int x1 = std::min(size_.x - 1, centre.x + Pen_Width);
     const int y0 = std::max(0, centre.y - Pen_Width);
     const int y1 = std::min(size_.y - 1, centre.y + Pen_Width);
+    if (x0 > x1 || y0 > y1)
+        return;  // the whole square is off the image
     auto* bytes = static_cast<std::uint8_t*>(s->pixels);
     for (int y = y0; y <= y1; ++y) {
         // Rows are counted up from the bottom; the surface keeps its top row first.
