@@ -28,7 +28,8 @@ void FreeCoinItem::Initialize() {
     if (engine::Button* b = priceButton.Get())
         b->gameObject().SetActive(true);
     CancelInvoke(kCheckName);
-    InvokeRepeating(kCheckName, settings.checkDelaySeconds, settings.checkPeriodSeconds, [this] { CheckVideoAds(); });
+    InvokeRepeating(kCheckName, settings.checkDelaySeconds, settings.checkPeriodSeconds,
+                    [this] { CheckVideoAds(); });
 }
 
 void FreeCoinItem::OnDisable() {

@@ -57,8 +57,8 @@ RatePanel* RatePanel::Instance() {
     if (!app)
         return nullptr;
     const engine::Template& made = app->templatesObj.RateTemplate;
-    engine::GameObject& root =
-        app->scene().Instantiate(made ? made : engine::Template(&RatePanel::BuildTemplate), &app->GetUIRoot());
+    engine::GameObject& root = app->scene().Instantiate(
+        made ? made : engine::Template(&RatePanel::BuildTemplate), &app->GetUIRoot());
     auto* panel = root.GetComponent<RatePanel>();
     if (!panel) {
         engine::Log::Error("the rate template has no rating prompt");
@@ -78,7 +78,8 @@ int RatePanel::StoredRateCount() {
     return LocalData::GetCheckedData<int>(
         kHadStarKey, false,
         [](const int& v) {
-            return v >= 0 && v <= 2 ? std::optional<std::string>() : std::optional<std::string>("not 0, 1 or 2");
+            return v >= 0 && v <= 2 ? std::optional<std::string>()
+                                    : std::optional<std::string>("not 0, 1 or 2");
         },
         0);
 }
@@ -244,11 +245,12 @@ engine::GameObject& RatePanel::BuildTemplate(engine::Scene& scene) {
     root.gameObject().SetActive(false);
     auto& rate = root.gameObject().AddComponent<RatePanel>();
     rate.settings = RewardsSettings::Load().rate;
-    engine::Image& panel = MenuWidgets::Panel(scene, root.gameObject(), "panel", {960.0f, 680.0f}, {0.0f, 0.0f});
+    engine::Image& panel =
+        MenuWidgets::Panel(scene, root.gameObject(), "panel", {960.0f, 680.0f}, {0.0f, 0.0f});
     rate.panelTrans = &panel.gameObject();
     engine::GameObject& p = panel.gameObject();
     MenuWidgets::Label(scene, p, "Rate Ringblade", 68.0f, {880.0f, 100.0f}, {0.0f, 240.0f}, true,
-          engine::TextAnchor::MiddleCenter, kGold);
+                       engine::TextAnchor::MiddleCenter, kGold);
     MenuWidgets::Label(scene, p, "How many stars would you give it?", 44.0f, {880.0f, 80.0f}, {0.0f, 150.0f});
 
     const engine::WeakRef<RatePanel> self = &rate;
@@ -257,8 +259,9 @@ engine::GameObject& RatePanel::BuildTemplate(engine::Scene& scene) {
     const int count = std::max(1, rate.settings.starCount);
     const float first = -kStarGap * static_cast<float>(count - 1) / 2.0f;
     for (int i = 0; i < count; ++i) {
-        engine::RectTransform& slot = MenuWidgets::Node(scene, p, "star" + std::to_string(i), {kStarSize, kStarSize},
-                                           {first + kStarGap * static_cast<float>(i), 20.0f});
+        engine::RectTransform& slot =
+            MenuWidgets::Node(scene, p, "star" + std::to_string(i), {kStarSize, kStarSize},
+                              {first + kStarGap * static_cast<float>(i), 20.0f});
         auto& image = slot.gameObject().AddComponent<engine::Image>();
         image.preserveAspect = true;
         auto& button = slot.gameObject().AddComponent<engine::Button>();
@@ -272,7 +275,8 @@ engine::GameObject& RatePanel::BuildTemplate(engine::Scene& scene) {
         star.SetLit(false);
         rate.stars.emplace_back(&star);
     }
-    rate.btnRate = &MenuWidgets::TextButton(scene, p, "btnRate", "Submit", {380.0f, 120.0f}, {180.0f, -220.0f}, kGold, nullptr);
+    rate.btnRate = &MenuWidgets::TextButton(scene, p, "btnRate", "Submit", {380.0f, 120.0f},
+                                            {180.0f, -220.0f}, kGold, nullptr);
     TextButton(
         scene, p, "btnClose", "Not now", {320.0f, 120.0f}, {-200.0f, -220.0f}, kSlate,
         [self] {

@@ -69,8 +69,8 @@ engine::Routine RewardUIController::RewardRoutine(int value) {
             box->transform().SetLocalEulerAngles({0.0f, 0.0f, engine::Random::Range(-a, a)});
             const float lo = settings.shakeScaleMin;
             const float hi = settings.shakeScaleMax;
-            box->transform().SetLocalScale(
-                {engine::Random::Range(lo, hi), engine::Random::Range(lo, hi), engine::Random::Range(lo, hi)});
+            box->transform().SetLocalScale({engine::Random::Range(lo, hi), engine::Random::Range(lo, hi),
+                                            engine::Random::Range(lo, hi)});
         }
         co_await engine::WaitSeconds{settings.shakeStepSeconds};
     }
@@ -80,7 +80,8 @@ engine::Routine RewardUIController::RewardRoutine(int value) {
     const float reference = std::max(settings.burstReferenceSeconds, 1e-3f);
     for (float elapsed = 0.0f; elapsed < settings.burstSeconds;) {
         if ((box = animatedGiftBox.Get()))
-            box->transform().SetLocalScale(glm::mix(from, glm::vec3(settings.burstScale), elapsed / reference));
+            box->transform().SetLocalScale(
+                glm::mix(from, glm::vec3(settings.burstScale), elapsed / reference));
         co_await engine::NextFrame{};
         elapsed += engine::Time::DeltaTime();
     }

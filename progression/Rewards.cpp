@@ -96,7 +96,8 @@ RewardUIController& BuildRewardPopup(engine::Scene& scene, engine::GameObject& p
     popup.settings = settings;
     engine::GameObject& r = root.gameObject();
 
-    engine::Image& sun = Picture(scene, r, "sunburst", "UI/Rewards/sunburst", {1300.0f, 1300.0f}, {0.0f, 40.0f});
+    engine::Image& sun =
+        Picture(scene, r, "sunburst", "UI/Rewards/sunburst", {1300.0f, 1300.0f}, {0.0f, 40.0f});
     sun.gameObject().AddComponent<Spin>().degreesPerSecond = settings.sunburstDegreesPerSecond;
     popup.sunburst = &sun.gameObject();
     engine::Image& box = Picture(scene, r, "giftBox", "UI/Rewards/gift_box", {440.0f, 440.0f}, {0.0f, 40.0f});
@@ -106,18 +107,19 @@ RewardUIController& BuildRewardPopup(engine::Scene& scene, engine::GameObject& p
     shown.gameObject().AddComponent<engine::Animator>();
     shown.gameObject().AddComponent<RewardJump>();
     Picture(scene, shown.gameObject(), "coin", "UI/Rewards/coin_pile", {300.0f, 300.0f}, {0.0f, 70.0f});
-    popup.rewardText = &MenuWidgets::Label(scene, shown.gameObject(), "0", 120.0f, {700.0f, 150.0f}, {0.0f, -150.0f}, false,
-                              engine::TextAnchor::MiddleCenter, kGold);
+    popup.rewardText = &MenuWidgets::Label(scene, shown.gameObject(), "0", 120.0f, {700.0f, 150.0f},
+                                           {0.0f, -150.0f}, false, engine::TextAnchor::MiddleCenter, kGold);
     popup.reward = &shown.gameObject();
 
-    popup.congratsText = &MenuWidgets::Label(scene, r, "Congratulations!", 96.0f, {1200.0f, 140.0f}, {0.0f, 520.0f}, true,
-                                engine::TextAnchor::MiddleCenter, kGold)
+    popup.congratsText = &MenuWidgets::Label(scene, r, "Congratulations!", 96.0f, {1200.0f, 140.0f},
+                                             {0.0f, 520.0f}, true, engine::TextAnchor::MiddleCenter, kGold)
                               .gameObject();
     const engine::WeakRef<RewardUIController> self = &popup;
-    engine::Button& twice = MenuWidgets::TextButton(scene, r, "adx2", "x2", {340.0f, 130.0f}, {-200.0f, -470.0f}, kGreen, [self] {
-        if (RewardUIController* p = self.Get())
-            p->ClickPlayAdTo2();
-    });
+    engine::Button& twice =
+        MenuWidgets::TextButton(scene, r, "adx2", "x2", {340.0f, 130.0f}, {-200.0f, -470.0f}, kGreen, [self] {
+            if (RewardUIController* p = self.Get())
+                p->ClickPlayAdTo2();
+        });
     Picture(scene, twice.gameObject(), "video", "UI/Rewards/video", {70.0f, 70.0f}, {-115.0f, 4.0f});
     twice.gameObject().SetActive(false);
     popup.adx2 = &twice;
@@ -139,10 +141,11 @@ FreeCoinPanel& BuildFreeCoinPanel(engine::Scene& scene, engine::GameObject& pare
     root.gameObject().SetActive(false);
     auto& panel = root.gameObject().AddComponent<FreeCoinPanel>();
     auto& content = root.gameObject().AddComponent<FreeCoinPanelContentData>();
-    engine::Image& back = MenuWidgets::Panel(scene, root.gameObject(), "panel", {860.0f, 980.0f}, {0.0f, 0.0f});
+    engine::Image& back =
+        MenuWidgets::Panel(scene, root.gameObject(), "panel", {860.0f, 980.0f}, {0.0f, 0.0f});
     engine::GameObject& p = back.gameObject();
-    MenuWidgets::Label(scene, p, "Free coins", 72.0f, {780.0f, 110.0f}, {0.0f, 390.0f}, true, engine::TextAnchor::MiddleCenter,
-          kGold);
+    MenuWidgets::Label(scene, p, "Free coins", 72.0f, {780.0f, 110.0f}, {0.0f, 390.0f}, true,
+                       engine::TextAnchor::MiddleCenter, kGold);
 
     // The video card: its background is a button that does nothing on this card.
     engine::RectTransform& cardRt = MenuWidgets::Node(scene, p, "videoCard", {560.0f, 560.0f}, {0.0f, 40.0f});
@@ -152,19 +155,19 @@ FreeCoinPanel& BuildFreeCoinPanel(engine::Scene& scene, engine::GameObject& pare
     auto& card = cardRt.gameObject().AddComponent<FreeCoinItem>(context);
     card.settings = settings;
     card.itemSprite = engine::SpriteAssets::Get("UI/Rewards/coin_pile");
-    card.itemImage = &Picture(scene, cardRt.gameObject(), "itemImage", "UI/Rewards/coin_pile", {280.0f, 280.0f},
-                              {0.0f, 90.0f});
-    card.coinText = &MenuWidgets::Label(scene, cardRt.gameObject(), "", 84.0f, {500.0f, 110.0f}, {0.0f, -110.0f}, false,
-                           engine::TextAnchor::MiddleCenter, kGold);
+    card.itemImage = &Picture(scene, cardRt.gameObject(), "itemImage", "UI/Rewards/coin_pile",
+                              {280.0f, 280.0f}, {0.0f, 90.0f});
+    card.coinText = &MenuWidgets::Label(scene, cardRt.gameObject(), "", 84.0f, {500.0f, 110.0f},
+                                        {0.0f, -110.0f}, false, engine::TextAnchor::MiddleCenter, kGold);
     card.itemNameText =
         &MenuWidgets::Label(scene, cardRt.gameObject(), "Coins", 44.0f, {500.0f, 70.0f}, {0.0f, -200.0f});
     card.backgroundButton = &cardButton;
     const engine::WeakRef<FreeCoinItem> cardRef = &card;
-    engine::Button& price = MenuWidgets::TextButton(scene, p, "priceButton", "Watch a video", {520.0f, 130.0f}, {0.0f, -300.0f},
-                                       kGreen, [cardRef] {
-                                           if (FreeCoinItem* c = cardRef.Get())
-                                               c->ClickPriceButton();
-                                       });
+    engine::Button& price = MenuWidgets::TextButton(scene, p, "priceButton", "Watch a video",
+                                                    {520.0f, 130.0f}, {0.0f, -300.0f}, kGreen, [cardRef] {
+                                                        if (FreeCoinItem* c = cardRef.Get())
+                                                            c->ClickPriceButton();
+                                                    });
     price.interactable = false;  // until a video is known to be ready
     card.priceButton = &price;
     cardButton.onClick.Subscribe(cardButton, [cardRef] {
@@ -212,15 +215,15 @@ void Build(engine::Scene& scene, GameManager& gameManager) {
         engine::Log::Warning("no main menu: the free-coin button is not built");
         return;
     }
-    engine::RectTransform& slot = MenuWidgets::Node(scene, menu->gameObject(), "freeCoinBtnRoot", {150.0f, 190.0f},
-                                       {100.0f, -960.0f});
+    engine::RectTransform& slot =
+        MenuWidgets::Node(scene, menu->gameObject(), "freeCoinBtnRoot", {150.0f, 190.0f}, {100.0f, -960.0f});
     slot.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     const engine::WeakRef<FreeCoinPanel> panelRef = &freeCoins;
-    MenuWidgets::IconButton(scene, slot.gameObject(), "freeCoins", "UI/Rewards/free_coins", {140.0f, 140.0f}, {0.0f, 20.0f},
-               [panelRef] {
-                   if (FreeCoinPanel* f = panelRef.Get())
-                       f->Show();
-               });
+    MenuWidgets::IconButton(scene, slot.gameObject(), "freeCoins", "UI/Rewards/free_coins", {140.0f, 140.0f},
+                            {0.0f, 20.0f}, [panelRef] {
+                                if (FreeCoinPanel* f = panelRef.Get())
+                                    f->Show();
+                            });
     MenuWidgets::Label(scene, slot.gameObject(), "Free coins", 34.0f, {170.0f, 44.0f}, {0.0f, -72.0f});
 }
 

@@ -54,7 +54,8 @@ bool ScratchDrawable::Prepare() {
     original_ = renderer->sprite;
     // The copy keeps the drawn size and pivot of the original, whatever its pixel size.
     const float ppu = static_cast<float>(pixels->w) / original_->worldSize().x;
-    copy_ = engine::Sprite::FromSurface(std::move(pixels), original_->name() + "#scratch", ppu, original_->pivot());
+    copy_ = engine::Sprite::FromSurface(std::move(pixels), original_->name() + "#scratch", ppu,
+                                        original_->pivot());
     if (!copy_ || !copy_->surface()) {
         engine::Log::Error("scratch surface {}: its image could not be copied", gameObject().name());
         copy_.reset();
@@ -104,7 +105,8 @@ void ScratchDrawable::MarkSquare(glm::ivec2 centre) {
     auto* bytes = static_cast<std::uint8_t*>(s->pixels);
     for (int y = y0; y <= y1; ++y) {
         // Rows are counted up from the bottom; the surface keeps its top row first.
-        auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(size_.y - 1 - y) * s->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(size_.y - 1 - y) * s->pitch);
         std::fill(row + x0, row + x1 + 1, pen);
     }
 }
@@ -123,7 +125,8 @@ void ScratchDrawable::PaintAt(glm::vec2 world) {
         const float distance = glm::length(glm::vec2(at) - from);
         const int steps = std::max(1, static_cast<int>(std::ceil(distance)));
         for (int i = 0; i <= steps; ++i) {
-            const glm::vec2 p = glm::mix(from, glm::vec2(at), static_cast<float>(i) / static_cast<float>(steps));
+            const glm::vec2 p =
+                glm::mix(from, glm::vec2(at), static_cast<float>(i) / static_cast<float>(steps));
             MarkSquare({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))});
         }
     }

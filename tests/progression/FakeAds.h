@@ -13,9 +13,9 @@ namespace progressiontest {
 
 class FakeAds : public engine::Component, public IAds {
   public:
-    bool weightedReady = false;   // CanShowWeightRewardAD
-    bool weightedStarts = true;   // ShowWeightRewardAD's answer while ready
-    bool sdkReady = false;        // CheckSdkRewardedVideo
+    bool weightedReady = false;  // CanShowWeightRewardAD
+    bool weightedStarts = true;  // ShowWeightRewardAD's answer while ready
+    bool sdkReady = false;       // CheckSdkRewardedVideo
     std::vector<std::string> placements;
     std::vector<int> sdkCoins;
 
@@ -24,7 +24,9 @@ class FakeAds : public engine::Component, public IAds {
         placements.push_back(placement);
         return weightedReady && weightedStarts;
     }
-    void CompleteRewardedAdToEarnReward(std::function<void()> callback) override { onComplete_ = std::move(callback); }
+    void CompleteRewardedAdToEarnReward(std::function<void()> callback) override {
+        onComplete_ = std::move(callback);
+    }
     void SkipRewardedAd(std::function<void()> callback) override { onSkip_ = std::move(callback); }
     bool CheckSdkRewardedVideo() override { return sdkReady; }
     void ShowSdkRewardedVideoAds(VideoAdType type, int coin, std::function<void(bool)> done) override {

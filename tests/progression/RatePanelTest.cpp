@@ -56,12 +56,9 @@ TEST_F(RatePanelTest, TheStarsDecideTheStorePageAndTheStoredAnswersForEachKindOf
         int hadStarRate;  // -1: nothing stored
     };
     const Case cases[] = {
-        {"four stars on demand", 0, {3}, false, -1},
-        {"five stars on demand", 0, {4}, true, -1},
-        {"five, then two", 0, {4, 1}, false, -1},
-        {"one star, first hint", 50, {0}, false, 1},
-        {"five stars, first hint", 50, {4}, true, 1},
-        {"three stars, high score", 85, {2}, false, 2},
+        {"four stars on demand", 0, {3}, false, -1},  {"five stars on demand", 0, {4}, true, -1},
+        {"five, then two", 0, {4, 1}, false, -1},     {"one star, first hint", 50, {0}, false, 1},
+        {"five stars, first hint", 50, {4}, true, 1}, {"three stars, high score", 85, {2}, false, 2},
         {"five stars, high score", 85, {4}, true, 2},
     };
     for (const Case& c : cases) {
@@ -80,7 +77,7 @@ TEST_F(RatePanelTest, TheStarsDecideTheStorePageAndTheStoredAnswersForEachKindOf
         }
         RatePanel* panel = RatePanel::Existing();
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->rateType, c.score == 0    ? RateType::Defult
+        EXPECT_EQ(panel->rateType, c.score == 0   ? RateType::Defult
                                    : c.score < 80 ? RateType::FirstHint
                                                   : RateType::NoFiveHint);
         EXPECT_FALSE(panel->btnRate.Get()->interactable);  // nothing chosen yet

@@ -167,7 +167,7 @@ TEST_F(RewardPopupTest, TheFreeCoinCardWaitsForAVideoAndItsCoinsGoToThePopupNotT
     {
         engine::LogCapture log;
         Seconds(1.2);
-        EXPECT_FALSE(price.interactable);  // no video ready
+        EXPECT_FALSE(price.interactable);                            // no video ready
         EXPECT_EQ(log.Messages(engine::LogLevel::Info).size(), 1u);  // said once, not every check
     }
     price.onClick.Raise();

@@ -74,8 +74,9 @@ class ScratchDrawableTest : public testsupport::SceneFixture {
         const int x = static_cast<int>(640.0f + at.x * 72.0f);
         const int y = static_cast<int>(360.0f - at.y * 72.0f);
         input.BeginFrame();
-        input.HandleEvent(type == SDL_MOUSEMOTION ? testsupport::MouseMotion(x, y)
-                                                  : testsupport::MouseButton(type == SDL_MOUSEBUTTONDOWN, x, y));
+        input.HandleEvent(type == SDL_MOUSEMOTION
+                              ? testsupport::MouseMotion(x, y)
+                              : testsupport::MouseButton(type == SDL_MOUSEBUTTONDOWN, x, y));
         Step(1);
     }
     /// A drag through the points, one a frame, then the release.
