@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "progression/FreeCoinPanel.h"
 #include "progression/RewardUIController.h"
 
 #include <string>
@@ -85,5 +86,8 @@ void FreeCoinItem::OnVideoDone(bool watched) {
         engine::Log::Error("no reward pop-up for the free coins");
         return;
     }
+    // The gift box takes the stage; the panel goes away behind it.
+    if (auto* panel = gameObject().GetComponentInParent<FreeCoinPanel>())
+        panel->Hide();
     popup->Reward(settings.videoCoins);
 }

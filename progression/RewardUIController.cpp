@@ -41,6 +41,7 @@ void RewardUIController::Reward(int rewardValue) {
 
 void RewardUIController::Begin(int value) {
     getValue = std::max(0, value);
+    doubled_ = false;
     HideDouble();
     if (!isRewarding)
         StartRoutine(RewardRoutine(getValue));
@@ -102,7 +103,8 @@ engine::Routine RewardUIController::RewardRoutine(int value) {
             animator->SetTrigger(kRewardTrigger);
     }
     // Nothing to double when there is nothing to pay.
-    if (engine::Button* b = adx2.Get(); b && value > 0 && context_->services.ads->CanShowWeightRewardAD())
+    if (engine::Button* b = adx2.Get();
+        b && value > 0 && !isplaying && !doubled_ && context_->services.ads->CanShowWeightRewardAD())
         b->gameObject().SetActive(true);
     co_await engine::WaitSeconds{settings.closableAfterSeconds};
     animating_ = false;
@@ -110,7 +112,7 @@ engine::Routine RewardUIController::RewardRoutine(int value) {
 }
 
 void RewardUIController::ClickPlayAdTo2() {
-    if (isplaying || doubling_)
+    if (isplaying || doubled_ || !IsShown())
         return;
     IAds& ads = context_->services.ads.Get();
     if (!ads.CanShowWeightRewardAD()) {
@@ -145,6 +147,7 @@ void RewardUIController::OnPlayAdSuccess() {
     isplaying = false;
     ForgetVideoHandlers();
     HideDouble();
+    doubled_ = true;
     doubling_ = true;
     Settle();
     StartRoutine(DoubleRoutine());

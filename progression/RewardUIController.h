@@ -74,4 +74,5 @@ class RewardUIController : public engine::Component, public engine::Screen {
     std::deque<int> queued_;
     bool animating_ = false;
     bool doubling_ = false;
+    bool doubled_ = false;  // this reward was doubled (or is being): never again
 };

@@ -90,41 +90,41 @@ RewardUIController& BuildRewardPopup(engine::Scene& scene, engine::GameObject& p
                                      const RewardPopupSettings& settings) {
     engine::RectTransform& root = engine::RectTransform::Create(scene, "RewardPopup", &parent);
     root.Stretch();
-    root.gameObject().AddComponent<engine::Image>().color = engine::Color{0.02f, 0.03f, 0.08f, 0.78f};
+    root.gameObject().AddComponent<engine::Image>().color = engine::Color{0.02f, 0.03f, 0.08f, 0.9f};
     root.gameObject().SetActive(false);
     auto& popup = root.gameObject().AddComponent<RewardUIController>(context);
     popup.settings = settings;
     engine::GameObject& r = root.gameObject();
 
     engine::Image& sun =
-        Picture(scene, r, "sunburst", "UI/Rewards/sunburst", {1300.0f, 1300.0f}, {0.0f, 40.0f});
+        Picture(scene, r, "sunburst", "UI/Rewards/sunburst", {1500.0f, 1500.0f}, {0.0f, 60.0f});
     sun.gameObject().AddComponent<Spin>().degreesPerSecond = settings.sunburstDegreesPerSecond;
     popup.sunburst = &sun.gameObject();
-    engine::Image& box = Picture(scene, r, "giftBox", "UI/Rewards/gift_box", {440.0f, 440.0f}, {0.0f, 40.0f});
+    engine::Image& box = Picture(scene, r, "giftBox", "UI/Rewards/gift_box", {560.0f, 560.0f}, {0.0f, 60.0f});
     popup.animatedGiftBox = &box.gameObject();
 
-    engine::RectTransform& shown = MenuWidgets::Node(scene, r, "reward", {700.0f, 420.0f}, {0.0f, 40.0f});
+    engine::RectTransform& shown = MenuWidgets::Node(scene, r, "reward", {800.0f, 560.0f}, {0.0f, 60.0f});
     shown.gameObject().AddComponent<engine::Animator>();
     shown.gameObject().AddComponent<RewardJump>();
-    Picture(scene, shown.gameObject(), "coin", "UI/Rewards/coin_pile", {300.0f, 300.0f}, {0.0f, 70.0f});
-    popup.rewardText = &MenuWidgets::Label(scene, shown.gameObject(), "0", 120.0f, {700.0f, 150.0f},
-                                           {0.0f, -150.0f}, false, engine::TextAnchor::MiddleCenter, kGold);
+    Picture(scene, shown.gameObject(), "coin", "UI/Rewards/coin_pile", {380.0f, 380.0f}, {0.0f, 90.0f});
+    popup.rewardText = &MenuWidgets::Label(scene, shown.gameObject(), "0", 150.0f, {800.0f, 180.0f},
+                                           {0.0f, -190.0f}, false, engine::TextAnchor::MiddleCenter, kGold);
     popup.reward = &shown.gameObject();
 
-    popup.congratsText = &MenuWidgets::Label(scene, r, "Congratulations!", 96.0f, {1200.0f, 140.0f},
-                                             {0.0f, 520.0f}, true, engine::TextAnchor::MiddleCenter, kGold)
+    popup.congratsText = &MenuWidgets::Label(scene, r, "Congratulations!", 110.0f, {1400.0f, 160.0f},
+                                             {0.0f, 620.0f}, true, engine::TextAnchor::MiddleCenter, kGold)
                               .gameObject();
     const engine::WeakRef<RewardUIController> self = &popup;
     engine::Button& twice =
-        MenuWidgets::TextButton(scene, r, "adx2", "x2", {340.0f, 130.0f}, {-200.0f, -470.0f}, kGreen, [self] {
+        MenuWidgets::TextButton(scene, r, "adx2", "x2", {380.0f, 140.0f}, {-220.0f, -600.0f}, kGreen, [self] {
             if (RewardUIController* p = self.Get())
                 p->ClickPlayAdTo2();
         });
-    Picture(scene, twice.gameObject(), "video", "UI/Rewards/video", {70.0f, 70.0f}, {-115.0f, 4.0f});
+    Picture(scene, twice.gameObject(), "video", "UI/Rewards/video", {80.0f, 80.0f}, {-120.0f, 4.0f});
     twice.gameObject().SetActive(false);
     popup.adx2 = &twice;
     TextButton(
-        scene, r, "btnCollect", "Collect", {340.0f, 130.0f}, {200.0f, -470.0f}, kGold,
+        scene, r, "btnCollect", "Collect", {380.0f, 140.0f}, {220.0f, -600.0f}, kGold,
         [self] {
             if (RewardUIController* p = self.Get())
                 p->Close();

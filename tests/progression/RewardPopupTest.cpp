@@ -105,6 +105,11 @@ TEST_F(RewardPopupTest, TheVideoDoublesOrLeavesTheRewardAndEveryWayEndsClosable)
             }
             EXPECT_FALSE(ads->HandlersSet());
             EXPECT_FALSE(popup.isplaying);
+            const std::size_t videos = ads->placements.size();
+            popup.ClickPlayAdTo2();  // a reward doubles once at most
+            EXPECT_EQ(ads->placements.size(), videos + (c.end == End::Watched ? 0 : 1));
+            if (c.end == End::Skipped)
+                ads->Skip();
         }
         SettleDown();
         EXPECT_EQ(popup.getValue, c.paid);
