@@ -202,5 +202,15 @@ TEST_F(RewardPopupTest, TheFreeCoinCardWaitsForAVideoAndItsCoinsGoToThePopupNotT
     EXPECT_EQ(Coins(), coins + 60);
 }
 
+TEST_F(RewardPopupTest, TheShippedSceneDataFitsAndReachesThePopupsThatWereBuilt) {
+    engine::LogCapture log;
+    const RewardsSettings shipped = RewardsSettings::Load();
+    EXPECT_TRUE(log.Messages(engine::LogLevel::Error).empty());
+    EXPECT_EQ(Card().settings.videoCoins, shipped.freeCoin.videoCoins);
+    EXPECT_FLOAT_EQ(Popup().settings.shakeSeconds, shipped.reward.shakeSeconds);
+    Gm().context().services.rating->ShowRating();
+    EXPECT_EQ(static_cast<int>(Zanth::RatePanel::Existing()->stars.size()), shipped.rate.starCount);
+}
+
 }  // namespace
 }  // namespace progressiontest

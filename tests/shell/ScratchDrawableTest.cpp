@@ -49,7 +49,7 @@ class ScratchDrawableTest : public testsupport::SceneFixture {
         world.reset();
         SceneFixture::TearDown();
     }
-    ScratchDrawable& Card(std::shared_ptr<engine::Sprite> sprite = nullptr) {
+    ScratchDrawable& Card(const std::shared_ptr<engine::Sprite>& sprite = nullptr) {
         engine::GameObject& o = scene->CreateObject("card");
         o.SetLayer(engine::LayerMask::NameToLayer("Drawable"));
         auto& r = o.AddComponent<engine::SpriteRenderer>();
