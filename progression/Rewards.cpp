@@ -116,15 +116,15 @@ RewardUIController& BuildRewardPopup(engine::Scene& scene, engine::GameObject& p
                               .gameObject();
     const engine::WeakRef<RewardUIController> self = &popup;
     engine::Button& twice =
-        MenuWidgets::TextButton(scene, r, "adx2", "x2", {380.0f, 140.0f}, {-220.0f, -600.0f}, kGreen, [self] {
+        MenuWidgets::TextButton(scene, r, "adx2", "x2", {420.0f, 140.0f}, {0.0f, -430.0f}, kGreen, [self] {
             if (RewardUIController* p = self.Get())
                 p->ClickPlayAdTo2();
         });
-    Picture(scene, twice.gameObject(), "video", "UI/Rewards/video", {80.0f, 80.0f}, {-120.0f, 4.0f});
+    Picture(scene, twice.gameObject(), "video", "UI/Rewards/video", {80.0f, 80.0f}, {-130.0f, 4.0f});
     twice.gameObject().SetActive(false);
     popup.adx2 = &twice;
     TextButton(
-        scene, r, "btnCollect", "Collect", {380.0f, 140.0f}, {220.0f, -600.0f}, kGold,
+        scene, r, "btnCollect", "Collect", {420.0f, 140.0f}, {0.0f, -610.0f}, kGold,
         [self] {
             if (RewardUIController* p = self.Get())
                 p->Close();
