@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/DarknessOverlay.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "shell/ScratchDrawable.h"
 
 #include <fmt/format.h>
 
@@ -268,6 +270,26 @@ void BuildBodies(Demo& d) {
     }
 }
 
+// A scratch card below the walker: a grey layer that the mouse or a finger rubs off the prize.
+void BuildScratchCard(Demo& d) {
+    constexpr glm::vec3 kCardAt{0.3f, -3.3f, 0.0f};
+    constexpr glm::vec2 kCardSize{3.2f, 1.8f};
+    AddSprite(d, "ScratchPrize", "UI/Rewards/scratch_prize", kCardAt, kCardSize, 30);
+    SpriteRenderer& cover = AddSprite(d, "ScratchCover", "UI/Rewards/scratch_cover", kCardAt, kCardSize, 31);
+    GameObject& o = cover.gameObject();
+    o.SetLayer(LayerMask::NameToLayer("Drawable"));
+    o.AddComponent<Rigidbody2D>(RigidbodyType2D::Static);
+    o.AddComponent<BoxCollider2D>(kCardSize).SetIsTrigger(true);
+    o.AddComponent<Zanth::ScratchDrawable>().Drawing_Layers = LayerMask::GetMask("Drawable");
+
+    GameObject& label = d.scene.CreateObject("ScratchLabel");
+    label.transform().SetPosition(kCardAt + glm::vec3(0.0f, kCardSize.y / 2 + 0.3f, 0.0f));
+    auto& text = label.AddComponent<TextMesh>();
+    text.text = "Scratch me · 긁어 보세요";
+    text.fontSize = 0.3f;
+    text.sortingOrder = 32;
+}
+
 void SetStatus(Demo& d, const std::string& text) {
     if (d.status)
         d.status->text = text;
@@ -452,6 +474,7 @@ void DemoScene::Build(engine::Scene& scene) {
     Demo& d = holder.AddComponent<DemoState>(scene).demo;
     BuildWorld(d);
     BuildBodies(d);
+    BuildScratchCard(d);
     BuildPanel(d);
     BuildBanner(d);
     Log::Info("demo scene built");

@@ -34,6 +34,7 @@
 #include "net/Countries.h"
 #include "progression/Leaderboard.h"
 #include "progression/Progression.h"
+#include "progression/Rewards.h"
 #include "shell/UpdateManager.h"
 #include "shop/Shop.h"
 #include "weapons/FxManager.h"
@@ -237,6 +238,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     Leaderboard::Build(scene, context);
     Progression::Build(scene, gm);
     Shop::Build(scene, gm);
+    Rewards::Build(scene, gm);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());

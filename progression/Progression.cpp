@@ -16,6 +16,7 @@
 #include "progression/CheckINPanel.h"
 #include "progression/Daily7Sign.h"
 #include "progression/Daily7SignManager.h"
+#include "progression/RedPointCtrl.h"
 #include "progression/TaskManager.h"
 #include "progression/TaskPanel.h"
 
@@ -44,14 +45,15 @@ class ProgressionHooks : public engine::Component {
     GameContext* context_;
 };
 
-// A red dot on a menu button, following one manager's dot event.
-engine::GameObject& RedDot(engine::Scene& scene, engine::GameObject& button, bool on) {
-    engine::RectTransform& rt = Node(scene, button, "redPoint", {44.0f, 44.0f}, {48.0f, 48.0f});
-    auto& dot = rt.gameObject().AddComponent<engine::Image>();
-    dot.sprite = engine::SpriteAssets::Get("UI/Tasks/red_dot");
+// A red dot at a menu button's corner that follows one manager's dot.
+void RedDot(engine::Scene& scene, engine::GameObject& button, RedPointType type) {
+    engine::RectTransform& rt = Node(scene, button, "redPoint", {48.0f, 48.0f}, {50.0f, 50.0f});
+    engine::RectTransform& picture = Node(scene, rt.gameObject(), "picture", {48.0f, 48.0f}, {0.0f, 0.0f});
+    auto& dot = picture.gameObject().AddComponent<engine::Image>();
+    dot.sprite = engine::SpriteAssets::Get("UI/Rewards/red_dot");
     dot.raycastTarget = false;
-    rt.gameObject().SetActive(on);
-    return rt.gameObject();
+    picture.gameObject().SetActive(false);
+    rt.gameObject().AddComponent<RedPointCtrl>(type);
 }
 
 engine::RectTransform& SideSlot(engine::Scene& scene, engine::GameObject& parent, const char* name, float y) {
@@ -96,12 +98,7 @@ void Build(engine::Scene& scene, GameManager& gameManager) {
                        m->ClickTaskPanelState(true);
                });
     Label(scene, taskSlot.gameObject(), "Tasks", 34.0f, {150.0f, 44.0f}, {0.0f, -72.0f});
-    engine::GameObject& taskDot = RedDot(scene, taskSlot.gameObject(), TaskManager::Instance().isRedNeedSet);
-    const engine::WeakRef<engine::GameObject> taskDotRef = &taskDot;
-    TaskManager::Instance().ActOnTaskRedStateChange.Subscribe(taskDot, [taskDotRef](bool on) {
-        if (engine::GameObject* d = taskDotRef.Get())
-            d->SetActive(on);
-    });
+    RedDot(scene, taskSlot.gameObject(), RedPointType::Task);
 
     engine::RectTransform& signSlot = SideSlot(scene, root, "signBtnRoot", -540.0f);
     IconButton(scene, signSlot.gameObject(), "sign", "UI/SignIn/calendar", {140.0f, 140.0f}, {0.0f, 20.0f},
@@ -110,13 +107,7 @@ void Build(engine::Scene& scene, GameManager& gameManager) {
                        m->ClickSignPanelState(true);
                });
     Label(scene, signSlot.gameObject(), "Sign-in", 34.0f, {150.0f, 44.0f}, {0.0f, -72.0f});
-    engine::GameObject& signDot =
-        RedDot(scene, signSlot.gameObject(), Daily7SignManager::Instance().isRedNeedSet);
-    const engine::WeakRef<engine::GameObject> signDotRef = &signDot;
-    Daily7SignManager::Instance().ActOnSignRedStateChange.Subscribe(signDot, [signDotRef](bool on) {
-        if (engine::GameObject* d = signDotRef.Get())
-            d->SetActive(on);
-    });
+    RedDot(scene, signSlot.gameObject(), RedPointType::CheckIn);
 
     engine::RectTransform& checkSlot = SideSlot(scene, root, "checkInBtnRoot", -750.0f);
     engine::Button& checkButton = IconButton(scene, checkSlot.gameObject(), "checkIn", "UI/SignIn/gift",

@@ -54,9 +54,9 @@ TEST_F(SettingsTest, MutedMusicStaysMutedAfterARestartAndThePairShowsIt) {
 
 TEST_F(SettingsTest, ButtonsOfFeaturesNotThereAreHiddenAndTheControlSideIsStored) {
     CommonButtonsCtrl& settings = OpenSettings();
-    for (const auto* button :
-         {&settings.btnShareLink, &settings.btnRate, &settings.btnRankingBoard, &settings.btnAchv})
+    for (const auto* button : {&settings.btnShareLink, &settings.btnRankingBoard, &settings.btnAchv})
         EXPECT_FALSE(Shown(*button));
+    EXPECT_TRUE(Shown(settings.btnRate)) << "the rating prompt answers";
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CommonButtonsCtrl::kControlSideKey, -1), 1) << "stored at start";
     EXPECT_TRUE(Shown(settings.btnRightOpt));
     settings.SetControlsLeft(false);

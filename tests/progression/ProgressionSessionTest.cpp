@@ -53,7 +53,7 @@ class ProgressionSessionTest : public testsupport::SessionFixture {
     }
     static engine::GameObject* Dot(const char* slot) {
         engine::GameObject* root = Menu().gameObject().Find(slot);
-        return root ? root->Find("redPoint") : nullptr;
+        return root ? root->Find("redPoint/picture") : nullptr;
     }
     static int Coins() { return Zanth::UserData::Instance().SelfData().CoinCount; }
 };
