@@ -18,6 +18,8 @@ constexpr float kEdgeMargin = 3.0f;
 }  // namespace
 
 SimAutopilot* SimAutopilot::Attach(GameManager& gameManager, int difficultyRow) {
+    if (auto* existing = gameManager.gameObject().GetComponent<SimAutopilot>())
+        return existing;
     PlayerController* human = gameManager.Human();
     if (!human)
         return nullptr;
