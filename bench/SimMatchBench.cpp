@@ -149,6 +149,7 @@ double PeakRssMb(int matches) {
         RINGBLADE_BENCH_GAME, "sim",        "--matches", std::to_string(matches), "--json", "--seed", "1",
         "--data-dir",         data.string()};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -150,6 +150,7 @@ SimRun RunSim(const std::filesystem::path& dataDir, const std::vector<std::strin
 std::vector<std::string> WithoutWallClock(const std::vector<std::string>& lines) {
     static const std::regex wall(R"re("(wall_ms|realtime_multiple)":[0-9.]+)re");
     std::vector<std::string> out;
+    out.reserve(lines.size());
     for (const std::string& line : lines)
         out.push_back(std::regex_replace(line, wall, "\"$1\":0"));
     return out;
