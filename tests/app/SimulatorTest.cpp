@@ -118,6 +118,49 @@ TEST_F(SimulatorTest, EveryBotPlaysAndCompletedMatchesPayWhatTheRosterShows) {
     EXPECT_EQ(StoredCoins(), storedBefore + paid);
 }
 
+// The balance figures group the bots by row and by the bands 0-3, 4-6 and 7-9; the human is left out
+// and a first place is the match's winner.
+TEST(SimulatorBalanceTest, BotsAreGroupedByRowAndBandAndTheHumanIsLeftOut) {
+    auto entry = [](int index, bool human, int difficulty, int score, int kills) {
+        app::SimRosterEntry e;
+        e.index = index;
+        e.human = human;
+        e.difficulty = difficulty;
+        e.score = score;
+        e.kills = kills;
+        return e;
+    };
+    app::SimMatch first;
+    first.winnerIndex = 2;
+    first.roster = {entry(0, true, 5, 900, 9), entry(1, false, 3, 10, 0), entry(2, false, 4, 50, 2)};
+    app::SimMatch second;
+    second.winnerIndex = 1;
+    second.roster = {entry(0, true, 5, 0, 0), entry(1, false, 4, 30, 1), entry(2, false, 9, 20, 3)};
+    const engine::Json balance =
+        engine::Json::parse(app::Simulator::BalanceJsonLine({first, second})).at("balance");
+
+    std::map<std::string, engine::Json> rows;
+    for (const engine::Json& row : balance)
+        rows[row.at("difficulty").get<std::string>()] = row;
+    const struct {
+        const char* row;
+        int bots;
+        double score, kills;
+        int firsts;
+    } expected[] = {{"3", 1, 10, 0, 0},   {"4", 2, 40, 1.5, 2},   {"9", 1, 20, 3, 0},
+                    {"0-3", 1, 10, 0, 0}, {"4-6", 2, 40, 1.5, 2}, {"7-9", 1, 20, 3, 0}};
+    EXPECT_EQ(rows.size(), std::size(expected)) << "no row without bots, none for the human's 5";
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.row);
+        ASSERT_TRUE(rows.count(e.row));
+        const engine::Json& row = rows[e.row];
+        EXPECT_EQ(row.at("bots").get<int>(), e.bots);
+        EXPECT_DOUBLE_EQ(row.at("mean_score").get<double>(), e.score);
+        EXPECT_DOUBLE_EQ(row.at("mean_kills").get<double>(), e.kills);
+        EXPECT_EQ(row.at("first_places").get<int>(), e.firsts);
+    }
+}
+
 // ---- the program itself ----
 
 struct SimRun {
