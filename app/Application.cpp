@@ -2,6 +2,7 @@
 
 #include "app/InstallLayout.h"
 #include "app/Session.h"
+#include "app/Simulator.h"
 #include "app/WindowDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,7 +20,15 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace app {
 namespace {
@@ -34,14 +43,28 @@ Application::~Application() = default;
 int Application::Run() {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options_.logLevel, level);
+    if (options_.sim) {
+        // The simulator's own lines are the output: the game's notes only when asked for.
+        if (!options_.logLevelGiven)
+            level = engine::LogLevel::Warning;
+        options_.headless = true;
+        if (!options_.seed)
+            options_.seed = 1;
+        if (!options_.dataDir && !MakeTemporaryDataDir())
+            return 1;
+    }
     engine::Log::SetLevel(level);
     engine::Random::InitState(
         options_.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
     engine::Time::Reset();
     if (!SetUp())
         return 1;
-    const bool ok = options_.headless ? RunHeadless() : RunWindowed();
+    const bool ok = options_.sim ? RunSimulation() : options_.headless ? RunHeadless() : RunWindowed();
     TearDown();
+    if (!temporaryDataDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryDataDir_, ignored);
+    }
     return ok ? 0 : 1;
 }
 
@@ -80,6 +103,67 @@ bool Application::RunHeadless() {
         session.Frame(kHeadlessFrameDelta);
     engine::Log::Info("run ended: {}", session.Summary());
     return !options_.screenshot || session.SaveScreenshot(*options_.screenshot);
+}
+
+bool Application::MakeTemporaryDataDir() {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "ringblade-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        engine::Log::Error("cannot make a temporary data folder: {}", std::strerror(errno));
+        return false;
+    }
+    temporaryDataDir_ = pattern;
+    options_.dataDir = pattern;
+    return true;
+}
+
+bool Application::RunSimulation() {
+    Session session(options_, nullptr, kHeadlessScreen);
+    if (!session.ok() || !session.gameManager())
+        return false;
+    Simulator simulator(session, options_.simMode, *options_.seed);
+    const bool terminal = isatty(fileno(stdout)) != 0;
+    const bool json = options_.simJson;
+    int current = 0;
+    if (terminal && !json) {
+        simulator.onProgress = [&](double seconds) {
+            std::printf("\r  match %d/%d: %.0f game seconds", current, options_.simMatches, seconds);
+            std::fflush(stdout);
+        };
+    }
+    if (!json)
+        std::printf("%s\n", Simulator::TableHeader().c_str());
+    std::vector<SimMatch> matches;
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    for (current = 1; current <= options_.simMatches; ++current) {
+        SimMatch match;
+        if (!simulator.PlayMatch(current, match)) {
+            engine::Log::Error("simulation stopped: {}", simulator.error());
+            ok = false;
+            break;
+        }
+        if (terminal && !json)
+            std::printf("\r\033[K");
+        std::printf("%s\n", json ? Simulator::JsonLine(match).c_str() : Simulator::TableRow(match).c_str());
+        std::fflush(stdout);
+        matches.push_back(std::move(match));
+    }
+    const long long wallMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    if (json) {
+        std::printf("%s\n", Simulator::SummaryJsonLine(matches, wallMs).c_str());
+        if (options_.simBalance)
+            std::printf("%s\n", Simulator::BalanceJsonLine(matches).c_str());
+    } else {
+        std::printf("%s\n", Simulator::SummaryText(matches, wallMs).c_str());
+        if (options_.simBalance)
+            std::printf("\n%s", Simulator::BalanceText(matches).c_str());
+    }
+    std::fflush(stdout);
+    return ok;
 }
 
 bool Application::RunWindowed() {

@@ -26,14 +26,19 @@ class Application {
     /// Data folder, assets, settings file and stored settings; false when the game cannot run.
     bool SetUp();
     void TearDown();
+    bool MakeTemporaryDataDir();
     bool RunWindowed();
     bool RunWindowLoop();
     bool RunHeadless();
+    /// `ringblade sim`: the matches, their lines and the summary on standard output.
+    bool RunSimulation();
 
     Options options_;
     std::filesystem::path dataDir_;
     AppSettings settings_;
     EmbeddedService embedded_;
+    /// The simulator's data folder when none was given, removed at the end of the run.
+    std::filesystem::path temporaryDataDir_;
 };
 
 }  // namespace app

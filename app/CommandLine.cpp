@@ -31,13 +31,24 @@ std::string Usage() {
            "  --screenshot FILE    with --frames: save the last frame as a PNG\n"
            "  --start MODE         start a match at once: ffa, teams or tag\n"
            "  --demo               show the engine demo scene\n"
-           "  --log-level LEVEL    trace, debug, info, warning, error or off (default info)\n";
+           "  --log-level LEVEL    trace, debug, info, warning, error or off (default info)\n"
+           "\n"
+           "Usage: ringblade sim [--mode ffa|teams|tag] [--matches N] [--seed N] [--json] [--balance]\n"
+           "                     [--data-dir DIR] [--assets DIR] [--log-level LEVEL]\n"
+           "  plays N whole matches headless, the player steered by an autopilot, and prints one\n"
+           "  line per match and a summary (JSON lines with --json); --balance adds the bots'\n"
+           "  figures by difficulty. Without --data-dir a temporary data folder is used.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t first = 0;
+    if (!args.empty() && args[0] == "sim") {
+        o.sim = true;
+        first = 1;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
@@ -110,10 +121,37 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.logLevel = v;
+            o.logLevelGiven = true;
+        } else if (o.sim && a == "--mode") {
+            if (!value(v))
+                return r;
+            if (v != "ffa" && v != "teams" && v != "tag") {
+                r.error = "--mode takes ffa, teams or tag";
+                return r;
+            }
+            o.simMode = v;
+        } else if (o.sim && a == "--matches") {
+            if (!value(v))
+                return r;
+            int matches = 0;
+            if (!ParseNumber(v, matches) || matches < 1) {
+                r.error = "--matches needs a whole number of at least 1";
+                return r;
+            }
+            o.simMatches = matches;
+        } else if (o.sim && a == "--json") {
+            o.simJson = true;
+        } else if (o.sim && a == "--balance") {
+            o.simBalance = true;
         } else {
             r.error = "unknown option: " + a;
             return r;
         }
+    }
+    if (o.sim && (o.headless || o.demo || o.frames || o.screenshot || o.start || o.fullscreen)) {
+        r.error =
+            "sim takes --mode, --matches, --seed, --json, --balance, --data-dir, --assets and --log-level";
+        return r;
     }
     return r;
 }

@@ -21,6 +21,16 @@ struct Options {
     std::optional<std::string> start;  // ffa | teams | tag
     std::optional<bool> fullscreen;    // --fullscreen / --windowed; unset: as the last run left it
     std::string logLevel = "info";
+    /// Set by the log level option; the simulator is quieter than the game when it is not given.
+    bool logLevelGiven = false;
+
+    // `ringblade sim`: whole matches played headless by bots and an autopilot, as fast as possible.
+    bool sim = false;
+    std::string simMode = "ffa";  // ffa | teams | tag
+    int simMatches = 1;
+    bool simJson = false;
+    /// After the matches, the bots' figures by difficulty row.
+    bool simBalance = false;
 };
 
 struct ParseResult {

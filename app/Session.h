@@ -51,6 +51,8 @@ class Session {
     engine::Renderer& renderer() { return *renderer_; }
     GameManager* gameManager() const { return gameManager_; }
     GameContext& context() { return context_; }
+    /// Frames run so far.
+    long frames() const { return frames_; }
     engine::ScreenStack& screens() { return screens_; }
 
   private:

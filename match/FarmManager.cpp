@@ -60,8 +60,16 @@ glm::vec3 FarmManager::RandomArenaPoint() const {
     const GameManager* gm = Arena();
     if (!gm)
         return glm::vec3(0.0f);
-    const float x = engine::Random::Range(gm->areaRangeX.x, gm->areaRangeX.y);
-    const float y = engine::Random::Range(gm->areaRangeY.x, gm->areaRangeY.y);
+    // Within the margin of each bound, as long as the arena is wide enough to leave room.
+    auto inside = [this](glm::vec2 range) {
+        const float margin =
+            std::clamp(settings_.edgeMargin, 0.0f, std::max(0.0f, (range.y - range.x) / 2.0f));
+        return glm::vec2(range.x + margin, range.y - margin);
+    };
+    const glm::vec2 rx = inside(gm->areaRangeX);
+    const glm::vec2 ry = inside(gm->areaRangeY);
+    const float x = engine::Random::Range(rx.x, rx.y);
+    const float y = engine::Random::Range(ry.x, ry.y);
     return {x, y, 0.0f};
 }
 

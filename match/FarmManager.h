@@ -57,7 +57,7 @@ class FarmManager : public engine::Component, public IFoodScores {
     void CheckEffect();
     void CheckRandomItem();
 
-    /// Uniform in the current arena bounds, no margin.
+    /// Uniform in the current arena bounds, kept the settings' edge margin inside them.
     glm::vec3 RandomArenaPoint() const;
     /// What a hit that does not kill earns: the last food score (0 without food types).
     int LastFoodScore() override;

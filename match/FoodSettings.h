@@ -96,9 +96,13 @@ struct FoodSettings {
     /// "FireCountAdd" pick-up adds one weapon per throw up to maxFireCount, until the next spawn.
     float invincibleShieldSeconds = 4.0f;
     int maxFireCount = 3;
+    /// Pick-ups are placed this far inside the arena's bounds. The characters are held a body's
+    /// width inside the bounds, so a pellet placed right at the edge could never be eaten, and an
+    /// uneaten pellet is never placed again: the edge would slowly collect the whole field.
+    float edgeMargin = 0.0f;
 
     RB_JSON_FIELDS(foodCount, heartCount, randomItemCount, fireCountAddCount, invincibleCount, xpFoodCount,
                    foodScores, foodColorPool, food, xpFood, heart, randomItem, fireCountAdd, invincible,
                    pickupFlash, randomItemsDelay, checkFoods, checkHearts, checkEffect, checkRandomItem,
-                   invincibleShieldSeconds, maxFireCount)
+                   invincibleShieldSeconds, maxFireCount, edgeMargin)
 };

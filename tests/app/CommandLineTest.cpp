@@ -28,6 +28,32 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
         EXPECT_NE(app::ParseCommandLine(args).error, "") << args[0];
 }
 
+TEST(CommandLineTest, SimSubCommandAndItsErrors) {
+    auto ok = app::ParseCommandLine(
+        {"sim", "--mode", "tag", "--matches", "3", "--seed", "9", "--json", "--data-dir", "/tmp/y"});
+    ASSERT_EQ(ok.error, "");
+    EXPECT_TRUE(ok.options.sim);
+    EXPECT_EQ(ok.options.simMode, "tag");
+    EXPECT_EQ(ok.options.simMatches, 3);
+    EXPECT_EQ(ok.options.seed, 9u);
+    EXPECT_TRUE(ok.options.simJson);
+    EXPECT_EQ(ok.options.dataDir, "/tmp/y");
+    EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.sim);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"sim", "--mode", "race"},
+        {"sim", "--matches", "0"},
+        {"sim", "--matches", "-2"},
+        {"sim", "--frames", "10"},
+        {"sim", "--start", "ffa"},
+        {"--mode", "ffa"},
+        {"--json"},
+        {"play", "--json"},
+    };
+    for (const auto& args : bad)
+        EXPECT_NE(app::ParseCommandLine(args).error, "") << args.front() << " " << args.back();
+}
+
 TEST(CommandLineTest, FullscreenOrWindowedIsAChoiceOnlyWhenGiven) {
     EXPECT_EQ(app::ParseCommandLine({}).options.fullscreen, std::nullopt) << "unset: as the last run left it";
     EXPECT_EQ(app::ParseCommandLine({"--fullscreen"}).options.fullscreen, true);

@@ -311,6 +311,9 @@ TEST_F(BotTest, AnAttackStartsOneThrowAndWaitsOutTheDifficultysDelay) {
     PlayerController& enemy = *Bots().back();
     AiController& ai = Brain(bot);
     ai.OnDeath();
+    // The enemy only stands there: its own throw would cut this one short.
+    Brain(enemy).OnDeath();
+    Brain(enemy).SetEnabled(false);
     StepSeconds(5.0);  // past the spawn shield, which holds the first throw back
     bot.isFire = false;
     bot.isDeath = false;

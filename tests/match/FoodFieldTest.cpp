@@ -167,6 +167,44 @@ TEST_F(FoodFieldTest, TheFieldIsCreatedOnceAndRefillsAreNotDoubled) {
     EXPECT_EQ(scene->invokes().PendingCount(*farm, "InitRandomItems"), 0u);
 }
 
+// The characters are held inside the arena by about a body's width: a pick-up placed nearer the edge
+// than any of them can reach is never taken, so never placed again, and over many matches the edge
+// would gather the whole field.
+TEST_F(FoodFieldTest, PickUpsAreOnlyPlacedWhereACharacterCanReachThem) {
+    StartAlone();
+    PlayerController& human = Human();
+    auto held = [&](glm::vec3 far) {
+        human.transform().SetPosition(far);
+        Step(2);
+        const glm::vec3 p = human.transform().position();
+        return glm::vec2(p.x, p.y);
+    };
+    const glm::vec2 low = held({-1000.0f, -1000.0f, 0.0f});
+    const glm::vec2 high = held({1000.0f, 1000.0f, 0.0f});
+    ASSERT_LT(high.x, gm->areaRangeX.y) << "the arena holds its characters inside its bounds";
+    const auto* body = dynamic_cast<const engine::CircleCollider2D*>(human.BodyCollider());
+    ASSERT_NE(body, nullptr);
+    const float reach = body->radius() + farm->settings().food.radius;
+
+    ClearField();
+    for (int round = 0; round < 20; ++round) {
+        farm->CheckFoods();
+        farm->CheckHearts();
+        for (auto* list : {&farm->foods, &farm->hearts}) {
+            for (auto& ref : *list) {
+                GameObject* o = ref.Get();
+                ASSERT_NE(o, nullptr);
+                const glm::vec3 p = o->transform().position();
+                ASSERT_GE(p.x, low.x - reach) << o->name() << " round " << round;
+                ASSERT_LE(p.x, high.x + reach) << o->name() << " round " << round;
+                ASSERT_GE(p.y, low.y - reach) << o->name() << " round " << round;
+                ASSERT_LE(p.y, high.y + reach) << o->name() << " round " << round;
+            }
+        }
+        ClearField();
+    }
+}
+
 TEST_F(FoodFieldTest, RefillsFollowTheLatestMatchStart) {
     Farm();
     gm->StartGame();

@@ -62,10 +62,14 @@ class MatchFixture : public SceneFixture {
     PlayerController& Human() { return *gm->Human(); }
     /// Empties the scene and starts a fresh context, for a test that builds the scene again.
     void ClearScene() {
+        // A fresh physics world too: the old one's broad phase would hand the next run other proxy
+        // ids, so contacts that begin in the same step would reach the game in another order.
+        world.reset();
         scene->Clear();
         ctx.reset();
         ctx = std::make_unique<TestContext>();
         engine::Time::Reset();  // a fresh run's clock: time values feed the match's timers
+        world = std::make_unique<engine::PhysicsWorld2D>(*scene, loop.get());
     }
 
     /// The run's context; `ctx->sounds` lists the sounds the match asked for.
