@@ -3,11 +3,16 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 namespace {
-Scene* gCurrent = nullptr;
+// The live scenes, newest last; the newest is the current one. Scenes may end in any order.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
 }
+}  // namespace
 
 namespace detail {
 std::size_t NextComponentListId() {
@@ -16,18 +21,19 @@ std::size_t NextComponentListId() {
 }
 }  // namespace detail
 
-Scene::Scene() : previous_(gCurrent) {
-    gCurrent = this;
+Scene::Scene() {
+    LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
     Clear();
-    if (gCurrent == this)
-        gCurrent = previous_;
+    auto& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 Scene* Scene::Current() {
-    return gCurrent;
+    const auto& live = LiveScenes();
+    return live.empty() ? nullptr : live.back();
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {

@@ -125,7 +125,6 @@ class Scene {
     InvokeScheduler invokes_;
     RoutineRunner routines_;
     TweenManager tweens_;
-    Scene* previous_ = nullptr;
     bool clearing_ = false;
 };
 

@@ -142,3 +142,19 @@ TEST_F(LifecycleTest, FindAndParenting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneCurrentTest, TheNewestLiveSceneIsCurrentWhateverOrderScenesEndIn) {
+    auto first = std::make_unique<engine::Scene>();
+    auto second = std::make_unique<engine::Scene>();
+    EXPECT_EQ(engine::Scene::Current(), second.get());
+    first.reset();  // an older scene ends first
+    EXPECT_EQ(engine::Scene::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(engine::Scene::Current(), nullptr) << "no ended scene is ever current again";
+    auto third = std::make_unique<engine::Scene>();
+    EXPECT_EQ(engine::Scene::Current(), third.get());
+}
+
+}  // namespace
