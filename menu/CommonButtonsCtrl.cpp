@@ -8,11 +8,15 @@
 #include "engine/ui/Slider.h"
 #include "menu/AudioController.h"
 #include "menu/MenuUIManager.h"
+#include "net/AnalyticsCatalogue.h"
+#include "net/FireAnalytices.h"
 #include "shell/Languages.h"
+#include "shell/Singleton.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -43,6 +47,11 @@ T StepAlong(const std::vector<T>& steps, T value, int step) {
     const auto n = static_cast<int>(steps.size());
     const int i = (static_cast<int>(NearestStep(steps, value)) + step % n + n) % n;
     return steps[static_cast<std::size_t>(i)];
+}
+
+// A switch's new state as the reports name it: the prefix, then "True" or "False".
+void ReportSwitch(const char* prefix, bool state) {
+    Singleton<FireAnalytices>::Instance().ViewPoint(std::string(prefix) + (state ? "True" : "False"));
 }
 
 }  // namespace
@@ -114,12 +123,14 @@ void CommonButtonsCtrl::Refresh() {
 
 void CommonButtonsCtrl::SetSoundMuted(bool muted) {
     Zanth::AudioController::Instance().SetSoundVolume(muted ? 0.0f : 1.0f);
+    ReportSwitch(AnalyticsCatalogue::Sound_is_mute, muted);
     if (engine::Slider* s = soundSlider.Get())
         s->SetValueWithoutNotify(muted ? 0.0f : 1.0f);
 }
 
 void CommonButtonsCtrl::SetMusicMuted(bool muted) {
     Zanth::AudioController::Instance().SetMusicVolume(muted ? 0.0f : 1.0f);
+    ReportSwitch(AnalyticsCatalogue::Music_is_mute, muted);
     if (engine::Slider* s = musicSlider.Get())
         s->SetValueWithoutNotify(muted ? 0.0f : 1.0f);
 }
@@ -127,6 +138,7 @@ void CommonButtonsCtrl::SetMusicMuted(bool muted) {
 void CommonButtonsCtrl::SetVibration(bool on) {
     context_->services.settingsLinks->SetVibration(on);
     ShowVibrationPair(on);
+    ReportSwitch(AnalyticsCatalogue::Ring_state, on);
 }
 
 void CommonButtonsCtrl::SetControlsLeft(bool left) {

@@ -13,8 +13,11 @@
 #include "net/CountryIcoManager.h"
 #include "net/CustomAnalytics.h"
 #include "net/FireAnalytices.h"
+#include "net/GooglePlayManager.h"
 #include "net/LocationFromIP.h"
+#include "net/PlatformSettings.h"
 #include "net/ServiceEndpoints.h"
+#include "net/VibrationController.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
 
@@ -51,6 +54,9 @@ class TestContext {
         Singleton<CustomAnalytics>::ResetForTests();
         Singleton<FireAnalytices>::ResetForTests();
         FireAnalytices::ResetForTests();
+        GooglePlayManager::ResetForTests();
+        VibrationController::ResetForTests();
+        PlatformSettings::ResetForTests();
     }
 
     engine::AudioSystem audio{engine::AudioOptions{true, {}, 16}};
