@@ -3,6 +3,7 @@
 #include "match/GameSettings.h"
 #include "net/GameServicesFixture.h"
 #include "net/GooglePlayManager.h"
+#include "net/PlatformServices.h"
 #include "profile/UserData.h"
 #include "service/Config.h"
 
@@ -106,8 +107,12 @@ TEST_F(GameServicesTest, WaitingReportsSurviveARestartKeepTheBestScoreAndGoOutAf
     EXPECT_TRUE(GooglePlayManager::Pending().empty());
     const auto posts = Posts();
     ASSERT_EQ(posts.size(), before + 2);
-    EXPECT_NE(posts[before].find("score=700"), std::string::npos) << posts[before];
-    EXPECT_NE(posts[before].find("name=Keeper"), std::string::npos) << posts[before];
+    // Both go out at once; either may arrive first.
+    const auto score = std::find_if(posts.begin() + static_cast<std::ptrdiff_t>(before), posts.end(),
+                                    [](const std::string& p) { return p.starts_with("/API/games/score?"); });
+    ASSERT_NE(score, posts.end());
+    EXPECT_NE(score->find("score=700"), std::string::npos) << *score;
+    EXPECT_NE(score->find("name=Keeper"), std::string::npos) << *score;
     const auto board = Board(kFfa);
     ASSERT_TRUE(board && board->entries.size() == 1u);
     EXPECT_EQ(board->entries[0].score, 700);
@@ -158,6 +163,27 @@ TEST_F(GameServicesTest, SignInFailsWhenTheServiceIsGoneAndTheScreensOpenOnlySig
         std::count_if(warnings.begin(), warnings.end(),
                       [](const std::string& m) { return m.starts_with("game services: sign-in failed"); }),
         1);
+}
+
+TEST_F(GameServicesTest, TheProfilesAchievementsReachTheServiceOnceThePlatformServicesRun) {
+    PlatformServices::Build(*scene, ctx->context);
+    Step(1);
+    WaitIdle();  // the silent sign-in at start
+    ASSERT_TRUE(GooglePlayManager::Authenticated());
+    UserData& profile = UserData::Instance();
+    profile.BuySkinByCoin(1, 0, false);  // owned now, whether or not it was before
+    ASSERT_TRUE(profile.SetCurUseSkinId(1));
+    WaitIdle();
+    bool answered = false;
+    GooglePlayManager::FetchAchievements([&](std::optional<std::vector<GooglePlayManager::Unlocked>> list) {
+        answered = true;
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 1u);
+        EXPECT_EQ((*list)[0].achievementId, GameServicesIds::achievement_first_change);
+        EXPECT_GT((*list)[0].unlockedAtMs, 0);
+    });
+    RunUntil([&] { return answered; });
+    EXPECT_TRUE(answered);
 }
 
 TEST(GameServicesAnswers, OnlyAnswersOfTheServicesShapeAreRead) {

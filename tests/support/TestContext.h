@@ -10,6 +10,7 @@
 #include "match/AniAttributesManager.h"
 #include "match/AttributesManager.h"
 #include "match/GameCfg.h"
+#include "menu/AudioController.h"
 #include "net/CountryIcoManager.h"
 #include "net/CustomAnalytics.h"
 #include "net/FireAnalytices.h"
@@ -54,6 +55,8 @@ class TestContext {
         Singleton<CustomAnalytics>::ResetForTests();
         Singleton<FireAnalytices>::ResetForTests();
         FireAnalytices::ResetForTests();
+        // The menu attaches the context's audio system; it must not outlive the context.
+        Zanth::AudioController::ResetForTests();
         GooglePlayManager::ResetForTests();
         VibrationController::ResetForTests();
         PlatformSettings::ResetForTests();
