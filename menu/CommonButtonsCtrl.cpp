@@ -5,6 +5,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "menu/AudioController.h"
 #include "menu/MenuUIManager.h"
@@ -116,9 +117,34 @@ void CommonButtonsCtrl::Refresh() {
     ShowWidget(btnRate, context_->services.rating->HasRating());
     ShowWidget(btnRankingBoard, links.HasGameServices());
     ShowWidget(btnAchv, links.HasGameServices());
+    ArrangeLinks();
     ShowControlSide(engine::PlayerPrefs::GetInt(kControlSideKey, 1) == 1);
     if (onRefresh)
         onRefresh();
+}
+
+void CommonButtonsCtrl::ArrangeLinks() {
+    // The shown link buttons share their row evenly, so a hidden one leaves no gap and the longer
+    // labels get room.
+    constexpr float kRowWidth = 880.0f;
+    constexpr float kGap = 20.0f;
+    std::vector<engine::RectTransform*> shown;
+    for (const auto* button : {&btnShareLink, &btnRate, &btnRankingBoard, &btnAchv}) {
+        engine::Button* b = button->Get();
+        if (b && b->gameObject().activeSelf())
+            if (auto* rt = b->gameObject().GetComponent<engine::RectTransform>())
+                shown.push_back(rt);
+    }
+    if (shown.empty())
+        return;
+    const auto n = static_cast<float>(shown.size());
+    const float width = std::min(300.0f, (kRowWidth - kGap * (n - 1.0f)) / n);
+    float x = -(width * n + kGap * (n - 1.0f)) / 2.0f + width / 2.0f;
+    for (engine::RectTransform* rt : shown) {
+        rt->sizeDelta.x = width;
+        rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
+        x += width + kGap;
+    }
 }
 
 void CommonButtonsCtrl::SetSoundMuted(bool muted) {

@@ -31,7 +31,7 @@ struct AchievementText {
 };
 
 constexpr AchievementText kAchievements[] = {
-    {GameServicesIds::achievement_collector, "Collector", "Own more than 5 skins or more than 5 weapons"},
+    {GameServicesIds::achievement_collector, "Collector", "Own more than 5 skins or weapons"},
     {GameServicesIds::achievement_first_change, "First change", "Put a new skin or weapon in use"},
     {GameServicesIds::achievement_check_in_2, "Check-in: day 2", "Check in on the second day"},
     {GameServicesIds::achievement_check_in_5, "Check-in: day 5", "Check in on the fifth day"},
@@ -96,10 +96,10 @@ void BuildAchievements(engine::Scene& scene, engine::GameObject& card, GameServi
         icon.raycastTarget = false;
         Label(scene, r, a.title, 52.0f, {600.0f, 70.0f}, {90.0f, 60.0f}, true,
               engine::TextAnchor::MiddleLeft);
-        engine::Text& description = Label(scene, r, a.description, 34.0f, {600.0f, 60.0f}, {90.0f, -5.0f},
+        engine::Text& description = Label(scene, r, a.description, 31.0f, {600.0f, 70.0f}, {90.0f, -2.0f},
                                           true, engine::TextAnchor::MiddleLeft, kSlate);
         description.wrap = true;
-        engine::Text& state = Label(scene, r, "", 38.0f, {600.0f, 60.0f}, {90.0f, -70.0f}, false,
+        engine::Text& state = Label(scene, r, "", 36.0f, {600.0f, 56.0f}, {90.0f, -80.0f}, false,
                                     engine::TextAnchor::MiddleLeft, kGold);
         panel.achievements.push_back({a.id, &icon, &state});
         y -= 260.0f;
