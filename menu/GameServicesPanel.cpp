@@ -147,7 +147,7 @@ void GameServicesPanel::OpenAchievements() {
     const std::uint64_t asked = ++request_;
     const engine::WeakRef<GameServicesPanel> self = this;
     GooglePlayManager::FetchAchievements(
-        [self, asked](std::optional<std::vector<GooglePlayManager::Unlocked>> list) {
+        [self, asked](const std::optional<std::vector<GooglePlayManager::Unlocked>>& list) {
             GameServicesPanel* panel = self.Get();
             if (panel && panel->request_ == asked && list)
                 panel->ShowUnlocked(*list);
@@ -173,7 +173,7 @@ void GameServicesPanel::SelectTab(Tab tab) {
     const std::uint64_t asked = ++request_;
     const engine::WeakRef<GameServicesPanel> self = this;
     GooglePlayManager::FetchLeaderboard(BoardId(tab), kMaxRows,
-                                        [self, asked](std::optional<GooglePlayManager::Board> board) {
+                                        [self, asked](const std::optional<GooglePlayManager::Board>& board) {
                                             GameServicesPanel* panel = self.Get();
                                             if (panel && panel->request_ == asked)
                                                 panel->ShowBoard(board);

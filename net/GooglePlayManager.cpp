@@ -227,7 +227,7 @@ bool GooglePlayManager::Authenticated() {
 void GooglePlayManager::Authenticating(GPDelegate cb) {
     authenticatingCallback() = std::move(cb);
     S().signingIn = true;
-    FetchAchievements([](std::optional<std::vector<Unlocked>> list) {
+    FetchAchievements([](const std::optional<std::vector<Unlocked>>& list) {
         S().signingIn = false;
         const bool ok = list.has_value();
         if (ok)
