@@ -7,6 +7,9 @@
 #include "service/Service.h"
 #include "service/ServiceLog.h"
 
+#include <cstdlib>
+#include <system_error>
+
 namespace app {
 namespace {
 
@@ -16,15 +19,30 @@ std::string TrimSlash(std::string url) {
     return url;
 }
 
-// The service's database in the data folder, with a damaged one set aside first; in memory when the
-// folder cannot be written (the game then runs on in memory too, and a service that failed to start
-// would end every match at the connectivity check).
-std::string DatabasePath(const std::filesystem::path& dataDir) {
+// A database for this run only. The service reads through a pool of its own connections, and an
+// SQLite ":memory:" database belongs to the one connection that made it, so every read would fail: a
+// file in a private temporary folder (removed when the service stops) serves them all. ":memory:"
+// only when no such folder can be made.
+std::string RunOnlyDatabase(std::filesystem::path& scratch) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "ringblade-service-XXXXXX").string();
+    if (!ec && mkdtemp(pattern.data()) != nullptr) {
+        scratch = pattern;
+        return (scratch / EmbeddedService::kDatabaseName).string();
+    }
+    engine::Log::Warning("no temporary folder for the embedded web service's data; its reads will fail");
+    return ":memory:";
+}
+
+// The service's database in the data folder, with a damaged one set aside first; for this run only
+// when the folder cannot be written (the game then runs on in memory too, and a service that failed
+// to start would end every match at the connectivity check).
+std::string DatabasePath(const std::filesystem::path& dataDir, std::filesystem::path& scratch) {
     const std::filesystem::path file = dataDir / EmbeddedService::kDatabaseName;
     if (!engine::DataFolder::IsWritable(dataDir)) {
-        engine::Log::Info("the embedded web service keeps its data in memory: {} cannot be written",
+        engine::Log::Info("the embedded web service keeps its data for this run only: {} cannot be written",
                           dataDir.string());
-        return ":memory:";
+        return RunOnlyDatabase(scratch);
     }
     const std::optional<std::string> damage = engine::SqliteFile::Damage(file);
     if (!damage)
@@ -34,9 +52,9 @@ std::string DatabasePath(const std::filesystem::path& dataDir) {
     if (!aside) {
         engine::Log::Error(
             "service database {} is damaged ({}) and could not be moved aside ({}); the "
-            "embedded web service keeps its data in memory",
+            "embedded web service keeps its data for this run only",
             file.string(), *damage, error);
-        return ":memory:";
+        return RunOnlyDatabase(scratch);
     }
     engine::Log::Error("service database {} is damaged ({}); moved it to {} and started a fresh one",
                        file.string(), *damage, aside->string());
@@ -54,6 +72,12 @@ EmbeddedService::~EmbeddedService() {
 void EmbeddedService::Stop() {
     if (service_)
         service_->Stop();
+    if (!scratch_.empty()) {
+        service_.reset();  // its connections close before the files go
+        std::error_code ec;
+        std::filesystem::remove_all(scratch_, ec);
+        scratch_.clear();
+    }
 }
 
 bool EmbeddedService::Running() const {
@@ -69,7 +93,7 @@ bool EmbeddedService::Start(const std::filesystem::path& dataDir) {
     service::Config config;
     config.bindAddress = "127.0.0.1";
     config.port = 0;
-    config.dbPath = DatabasePath(dataDir);
+    config.dbPath = DatabasePath(dataDir, scratch_);
     config.filesDir = service::DefaultFolders::Files();
     config.contentDir = service::DefaultFolders::Content();
     // Every request comes from this process: rate limiting would only throttle the game itself.

@@ -18,7 +18,8 @@ namespace app {
 class EmbeddedService {
   public:
     /// The service's database in the data folder. A damaged one is set aside as "<name>.corrupt" (one
-    /// error line) and a fresh one started; a folder that cannot be written gets a database in memory.
+    /// error line) and a fresh one started; a folder that cannot be written gets a database for this
+    /// run only, in a private temporary folder removed when the service stops.
     static constexpr const char* kDatabaseName = "service.db";
 
     EmbeddedService();
@@ -39,6 +40,7 @@ class EmbeddedService {
   private:
     bool Start(const std::filesystem::path& dataDir);
     std::unique_ptr<service::Service> service_;
+    std::filesystem::path scratch_;
 };
 
 }  // namespace app

@@ -29,6 +29,7 @@
 #include "match/HumanControls.h"
 #include "match/PlayerController.h"
 #include "match/VirtualJoystick.h"
+#include "menu/GameServicesPanel.h"
 #include "menu/Menu.h"
 #include "net/Analytics.h"
 #include "net/Countries.h"
@@ -242,6 +243,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());
+    GameServicesPanel::Build(scene, context);
     FxManager::Build(scene, context);
     InGameUIManager::Build(scene, context);
     Bots::Build(gm);

@@ -49,7 +49,7 @@ struct GameSettings {
     std::string settingsPassword;
     std::string settingsSalt;
     std::string ffaModeLeaderboardID = "leaderboard_ffa_game_mode_high_score";
-    std::string teamModeLeaderboardID = "leaderboard_teams_game_mode_high_score";
+    std::string teamModeLeaderboardID = "leaderboard_team_game_mode_high_score";
     std::string androidURL;
     std::vector<engine::Color> inGameObjectColors;
     engine::Color teamModeRedColor{0.93f, 0.3f, 0.3f, 1.0f};

@@ -5,14 +5,19 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "menu/AudioController.h"
 #include "menu/MenuUIManager.h"
+#include "net/AnalyticsCatalogue.h"
+#include "net/FireAnalytices.h"
 #include "shell/Languages.h"
+#include "shell/Singleton.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -43,6 +48,11 @@ T StepAlong(const std::vector<T>& steps, T value, int step) {
     const auto n = static_cast<int>(steps.size());
     const int i = (static_cast<int>(NearestStep(steps, value)) + step % n + n) % n;
     return steps[static_cast<std::size_t>(i)];
+}
+
+// A switch's new state as the reports name it: the prefix, then "True" or "False".
+void ReportSwitch(const char* prefix, bool state) {
+    Singleton<FireAnalytices>::Instance().ViewPoint(std::string(prefix) + (state ? "True" : "False"));
 }
 
 }  // namespace
@@ -107,19 +117,46 @@ void CommonButtonsCtrl::Refresh() {
     ShowWidget(btnRate, context_->services.rating->HasRating());
     ShowWidget(btnRankingBoard, links.HasGameServices());
     ShowWidget(btnAchv, links.HasGameServices());
+    ArrangeLinks();
     ShowControlSide(engine::PlayerPrefs::GetInt(kControlSideKey, 1) == 1);
     if (onRefresh)
         onRefresh();
 }
 
+void CommonButtonsCtrl::ArrangeLinks() {
+    // The shown link buttons share their row evenly, so a hidden one leaves no gap and the longer
+    // labels get room.
+    constexpr float kRowWidth = 880.0f;
+    constexpr float kGap = 20.0f;
+    std::vector<engine::RectTransform*> shown;
+    for (const auto* button : {&btnShareLink, &btnRate, &btnRankingBoard, &btnAchv}) {
+        engine::Button* b = button->Get();
+        if (b && b->gameObject().activeSelf())
+            if (auto* rt = b->gameObject().GetComponent<engine::RectTransform>())
+                shown.push_back(rt);
+    }
+    if (shown.empty())
+        return;
+    const auto n = static_cast<float>(shown.size());
+    const float width = std::min(300.0f, (kRowWidth - kGap * (n - 1.0f)) / n);
+    float x = -(width * n + kGap * (n - 1.0f)) / 2.0f + width / 2.0f;
+    for (engine::RectTransform* rt : shown) {
+        rt->sizeDelta.x = width;
+        rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
+        x += width + kGap;
+    }
+}
+
 void CommonButtonsCtrl::SetSoundMuted(bool muted) {
     Zanth::AudioController::Instance().SetSoundVolume(muted ? 0.0f : 1.0f);
+    ReportSwitch(AnalyticsCatalogue::Sound_is_mute, muted);
     if (engine::Slider* s = soundSlider.Get())
         s->SetValueWithoutNotify(muted ? 0.0f : 1.0f);
 }
 
 void CommonButtonsCtrl::SetMusicMuted(bool muted) {
     Zanth::AudioController::Instance().SetMusicVolume(muted ? 0.0f : 1.0f);
+    ReportSwitch(AnalyticsCatalogue::Music_is_mute, muted);
     if (engine::Slider* s = musicSlider.Get())
         s->SetValueWithoutNotify(muted ? 0.0f : 1.0f);
 }
@@ -127,6 +164,7 @@ void CommonButtonsCtrl::SetMusicMuted(bool muted) {
 void CommonButtonsCtrl::SetVibration(bool on) {
     context_->services.settingsLinks->SetVibration(on);
     ShowVibrationPair(on);
+    ReportSwitch(AnalyticsCatalogue::Ring_state, on);
 }
 
 void CommonButtonsCtrl::SetControlsLeft(bool left) {

@@ -72,6 +72,7 @@ class CommonButtonsCtrl : public engine::Component {
     void ShowSoundPair(bool muted);
     void ShowVibrationPair(bool on);
     void ShowControlSide(bool left);
+    void ArrangeLinks();
     void SaveDesktop();
 
     GameContext* context_;

@@ -28,14 +28,14 @@ using namespace MenuWidgets;
 
 namespace {
 
-constexpr float kSettingsRowHeight = 104.0f;
+constexpr float kSettingsRowHeight = 98.0f;
 constexpr float kSettingsLabelX = -200.0f;
 constexpr float kSettingsControlX = 230.0f;
 constexpr glm::vec2 kSettingsPanelSize{960.0f, 1640.0f};
 constexpr engine::Color kSettingsRowBack{1.0f, 1.0f, 1.0f, 0.06f};
 
 float SettingsRowY(int row) {
-    return 600.0f - kSettingsRowHeight * static_cast<float>(row);
+    return 610.0f - kSettingsRowHeight * static_cast<float>(row);
 }
 
 engine::GameObject& SettingsRow(engine::Scene& scene, engine::GameObject& panel, int row,
@@ -289,6 +289,19 @@ engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::GameObject&
     ctrl.btnLeftOpt =
         &TextButton(scene, side, "btnLeftOpt", "Switch", {200.0f, 80.0f}, {kSettingsControlX + 100.0f, 0.0f},
                     kWhite, with([](CommonButtonsCtrl& c) { c.SetControlsLeft(true); }));
+
+    // Vibration: the mark says whether it is on, the button switches it.
+    engine::GameObject& vibration = SettingsRow(scene, p, row++, "Vibration");
+    ctrl.VibTab1 = &Label(scene, vibration, "On", 40.0f, {200.0f, 80.0f}, {kSettingsControlX - 110.0f, 0.0f})
+                        .gameObject();
+    ctrl.VibTab2 = &Label(scene, vibration, "Off", 40.0f, {200.0f, 80.0f}, {kSettingsControlX - 110.0f, 0.0f})
+                        .gameObject();
+    ctrl.btnNoShake = &TextButton(scene, vibration, "btnNoShake", "Switch", {200.0f, 80.0f},
+                                  {kSettingsControlX + 100.0f, 0.0f}, kWhite,
+                                  with([](CommonButtonsCtrl& c) { c.SetVibration(false); }));
+    ctrl.btnShake = &TextButton(scene, vibration, "btnShake", "Switch", {200.0f, 80.0f},
+                                {kSettingsControlX + 100.0f, 0.0f}, kWhite,
+                                with([](CommonButtonsCtrl& c) { c.SetVibration(true); }));
 
     engine::GameObject& bindingsPanel = BuildBindingsPanel(scene, parent, context);
     const engine::WeakRef<engine::GameObject> bindingsRef = &bindingsPanel;

@@ -4,16 +4,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Haptics.h"
 #include "engine/storage/DataFolder.h"
 #include "net/CommonGatherData.h"
 #include "net/CustomAnalytics.h"
 #include "net/FireAnalytices.h"
+#include "net/GooglePlayManager.h"
+#include "net/VibrationController.h"
 #include "profile/IProfileAnalytics.h"
 #include "shell/Singleton.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -67,7 +69,27 @@ void Analytics::LevelFinish(const std::string& level) {
     Singleton<CustomAnalytics>::Instance().FinishLevel(level);
 }
 
+void Analytics::LevelFail(const std::string& level) {
+    Singleton<CustomAnalytics>::Instance().FailLevel(level);
+}
+
+void Analytics::ReportScore(const std::string& leaderboardId, int score) {
+    GooglePlayManager::PostScore(score, leaderboardId);
+}
+
 void Analytics::Haptic(const std::string& kind) {
-    // The desktop's haptics: a gamepad's rumble, harder for a win than for a kill.
-    engine::Haptics::Rumble(kind == "success" ? 0.8f : 0.5f, kind == "success" ? 0.4f : 0.15f);
+    static const std::pair<const char*, HapticTypes> kKinds[] = {{"success", HapticTypes::Success},
+                                                                 {"light", HapticTypes::LightImpact},
+                                                                 {"medium", HapticTypes::MediumImpact},
+                                                                 {"heavy", HapticTypes::HeavyImpact}};
+    VibrationController* vibration = VibrationController::instance();
+    if (!vibration)
+        return;
+    for (const auto& [name, type] : kKinds) {
+        if (kind == name) {
+            vibration->Impact(type);
+            return;
+        }
+    }
+    engine::Log::Debug("haptics: no kind named {}", kind);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Analytics: the game's two analytics services, started with the run and wired to what reports to
-// them: the match's level start and finish, the profile's currency, equip and rank reports.
+// them: the match's level start, finish and fail, the profile's currency, equip and rank reports. It
+// answers the match's platform calls too: scores go to the game services, haptics to the vibration
+// switch.
 
 #include "common/MatchServices.h"
 #include "engine/core/Component.h"
@@ -24,5 +26,8 @@ class Analytics : public engine::Component, public IPlatform {
 
     void LevelStart(const std::string& level) override;
     void LevelFinish(const std::string& level) override;
+    void LevelFail(const std::string& level) override;
+    void ReportScore(const std::string& leaderboardId, int score) override;
+    /// "success", "light", "medium", "heavy" (the match's names for the haptic kinds).
     void Haptic(const std::string& kind) override;
 };

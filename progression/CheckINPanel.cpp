@@ -12,6 +12,7 @@
 #include "menu/MenuUIManager.h"
 #include "menu/MenuWidgets.h"
 #include "net/FireAnalytices.h"
+#include "net/GooglePlayManager.h"
 #include "progression/CheckINManager.h"
 #include "progression/ProgressionText.h"
 
@@ -153,9 +154,10 @@ void CheckINPanel::CheckIN() {
     }
     SetButtonAni();
     Singleton<FireAnalytices>::Instance().ViewPoint("CheckIn_Day " + std::to_string(d));
-    // The second- and fifth-day achievements wait for the achievements interface.
-    if (d == 2 || d == 5)
-        engine::Log::Info("check-in achievement of day {} (achievements are not available yet)", d);
+    if (d == 2)
+        GooglePlayManager::UnlockingAchievement(GameServicesIds::achievement_check_in_2);
+    else if (d == 5)
+        GooglePlayManager::UnlockingAchievement(GameServicesIds::achievement_check_in_5);
 }
 
 void CheckINPanel::OnAdPlaySuccess() {

@@ -14,12 +14,15 @@
 #include "match/GameDataPotint.h"
 #include "menu/MenuUIManager.h"
 #include "menu/MenuWidgets.h"
-#include "net/CustomAnalytics.h"
+#include "net/AnalyticsCatalogue.h"
+#include "net/CommonGatherData.h"
 #include "progression/Daily7SignManager.h"
 #include "progression/ProgressionText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace MenuWidgets;
 
@@ -140,9 +143,11 @@ void Daily7Sign::SignToday() {
     const int weekday = engine::DateTime::TryParseIso8601(sheet.LasetReFreshTime, created)
                             ? created.ToLocalTime().DayOfWeek()
                             : engine::Clock::DayOfWeek();
-    Singleton<CustomAnalytics>::Instance().Event(
-        "Check_In",
-        {{"day_of_week", kWeekdays[weekday]}, {"total_sign", std::to_string(sheet.TotalSignDays)}});
+    // Through the gatherer, so the record carries the login day like every attribute event.
+    CommonGatherData::CustomSetEvent(
+        AnalyticsCatalogue::Check_In,
+        std::vector<std::string>{AnalyticsCatalogue::day_of_week, AnalyticsCatalogue::total_sign},
+        std::vector<std::string>{kWeekdays[weekday], std::to_string(sheet.TotalSignDays)});
     engine::Log::Info("rewarded videos are not available: no double offered");
 }
 

@@ -12,12 +12,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "net/AnalyticsCatalogue.h"
-#include "net/CommonGatherData.h"
+#include "net/CustomAnalytics.h"
 #include "net/ServiceEndpoints.h"
 #include "profile/TimeSpanManager.h"
 #include "profile/UserData.h"
 #include "progression/ItemforRank.h"
 #include "progression/RankingData.h"
+#include "shell/Singleton.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -124,8 +125,7 @@ void RankingPanel::OnEnable() {
                            ? transContent->gameObject().GetComponent<engine::VerticalLayoutGroup>()
                            : nullptr)
         layout->padding.bottom = context_->services.banner->BannerAtBottom() ? 150.0f : 6.0f;
-    CommonGatherData::CustomSetEvent(AnalyticsCatalogue::RankingPanelOpenCount, std::vector<std::string>{},
-                                     std::vector<std::string>{});
+    Singleton<CustomAnalytics>::Instance().Event(AnalyticsCatalogue::RankingPanelOpenCount);
 }
 
 void RankingPanel::OnDisable() {

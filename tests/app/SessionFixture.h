@@ -12,6 +12,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "match/GameManager.h"
+#include "menu/AudioController.h"
 #include "profile/UserData.h"
 #include "support/SdlEvents.h"
 #include "support/TempFolder.h"
@@ -39,6 +40,8 @@ class SessionFixture : public ::testing::Test {
     }
     void TearDown() override {
         session.reset();
+        // The session's menu attached its audio system, which went with it.
+        Zanth::AudioController::ResetForTests();
         Zanth::UserData::ResetForTests();
         engine::PlayerPrefs::Close();
         engine::DataFolder::Reset();

@@ -52,11 +52,16 @@ TEST_F(SettingsTest, MutedMusicStaysMutedAfterARestartAndThePairShowsIt) {
     EXPECT_FLOAT_EQ(again.soundSlider.Get()->value(), 0.4f);
 }
 
-TEST_F(SettingsTest, ButtonsOfFeaturesNotThereAreHiddenAndTheControlSideIsStored) {
+TEST_F(SettingsTest, ButtonsShowOnlyWhileTheirFeaturesAnswerAndTheControlSideIsStored) {
     CommonButtonsCtrl& settings = OpenSettings();
+    // Sharing, the game-services screens, vibration and the rating prompt all answer.
     for (const auto* button : {&settings.btnShareLink, &settings.btnRankingBoard, &settings.btnAchv})
-        EXPECT_FALSE(Shown(*button));
+        EXPECT_TRUE(Shown(*button));
     EXPECT_TRUE(Shown(settings.btnRate)) << "the rating prompt answers";
+    EXPECT_TRUE(Shown(settings.btnNoShake)) << "vibration on: its switch-off button";
+    settings.SetVibration(false);
+    EXPECT_TRUE(Shown(settings.btnShake));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ISVIBRATE", -1), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CommonButtonsCtrl::kControlSideKey, -1), 1) << "stored at start";
     EXPECT_TRUE(Shown(settings.btnRightOpt));
     settings.SetControlsLeft(false);
@@ -67,6 +72,7 @@ TEST_F(SettingsTest, ButtonsOfFeaturesNotThereAreHiddenAndTheControlSideIsStored
     Restart();
     CommonButtonsCtrl& again = OpenSettings();
     EXPECT_TRUE(again.OpRightTag.Get()->activeSelf());
+    EXPECT_TRUE(Shown(again.btnShake)) << "vibration stays off";
 }
 
 TEST_F(SettingsTest, TheLanguageSwitchTranslatesTheMenuAndIsKept) {

@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/ui/Button.h"
 #include "menu/MenuUIManager.h"
+#include "net/CustomAnalytics.h"
 #include "progression/CheckCheckIn.h"
 #include "progression/CheckINManager.h"
 #include "progression/CheckINPanel.h"
@@ -16,6 +17,12 @@
 #include "progression/Daily7SignManager.h"
 #include "progression/TaskManager.h"
 #include "progression/TaskPanel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +140,25 @@ TEST_F(ProgressionSessionTest, SigningPaysAndClearsItsDot) {
     EXPECT_LE(Coins(), coins + 199);
     EXPECT_FALSE(dot->activeSelf());
     EXPECT_FALSE(panel->btnSign.Get()->interactable);
+}
+
+TEST_F(ProgressionSessionTest, TheSignInRecordCarriesTheWeekdayTheTotalAndTheLoginDay) {
+    Frames(5);
+    Menu().ClickSignPanelState(true);
+    Frames(60);
+    Menu().signPanel.Get()->GetComponent<Daily7Sign>()->btnSign.Get()->onClick.Raise();
+    Frames(2);
+    std::ifstream in(data.Path() / CustomAnalytics::kFileName);
+    std::vector<nlohmann::json> checkIns;
+    for (std::string line; std::getline(in, line);) {
+        const auto record = nlohmann::json::parse(line);
+        if (record.value("event", "") == "Check_In")
+            checkIns.push_back(record);
+    }
+    ASSERT_EQ(checkIns.size(), 1u);
+    // The first run's login day, as the application controller counts it.
+    EXPECT_EQ(checkIns[0]["attributes"],
+              (nlohmann::json{{"day", "1"}, {"day_of_week", "Tuesday"}, {"total_sign", "1"}}));
 }
 
 }  // namespace

@@ -10,11 +10,15 @@
 #include "match/AniAttributesManager.h"
 #include "match/AttributesManager.h"
 #include "match/GameCfg.h"
+#include "menu/AudioController.h"
 #include "net/CountryIcoManager.h"
 #include "net/CustomAnalytics.h"
 #include "net/FireAnalytices.h"
+#include "net/GooglePlayManager.h"
 #include "net/LocationFromIP.h"
+#include "net/PlatformSettings.h"
 #include "net/ServiceEndpoints.h"
+#include "net/VibrationController.h"
 #include "profile/UserData.h"
 #include "shell/Singleton.h"
 
@@ -51,6 +55,11 @@ class TestContext {
         Singleton<CustomAnalytics>::ResetForTests();
         Singleton<FireAnalytices>::ResetForTests();
         FireAnalytices::ResetForTests();
+        // The menu attaches the context's audio system; it must not outlive the context.
+        Zanth::AudioController::ResetForTests();
+        GooglePlayManager::ResetForTests();
+        VibrationController::ResetForTests();
+        PlatformSettings::ResetForTests();
     }
 
     engine::AudioSystem audio{engine::AudioOptions{true, {}, 16}};
