@@ -3,6 +3,7 @@
 // diamonds or skin and its amount, done days dimmed and today's day framed, and the check-in button.
 // The double button appears only once rewarded videos exist; a finished video pays the day twice.
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "progression/CheckINConfig.h"
