@@ -5,7 +5,9 @@
 std::atomic<bool> FireAnalytices::sdkReady{false};
 
 AnalyticsSink& FireAnalytices::Sink() {
-    static AnalyticsSink sink;
+    // Never destroyed: a worker's readiness job may still be running while the program's statics are
+    // torn down at exit, and the sink writes each line unbuffered, so nothing is lost by not closing it.
+    static AnalyticsSink& sink = *new AnalyticsSink;
     return sink;
 }
 
