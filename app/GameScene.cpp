@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "ads/Ads.h"
 #include "bots/Bots.h"
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
@@ -210,6 +211,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     Menu::Build(scene, gm);
     Leaderboard::Build(scene, context);
     Progression::Build(scene, gm);
+    Ads::Build(scene, gm);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());

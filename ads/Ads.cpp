@@ -1,0 +1,67 @@
+#include "ads/Ads.h"
+
+#include "ads/AdDisplayer.h"
+#include "ads/AdOverlay.h"
+#include "ads/AdsManager.h"
+#include "ads/AdsService.h"
+#include "ads/AdsSettings.h"
+#include "ads/BannerStrip.h"
+#include "common/GameContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "match/GameManager.h"
+
+namespace Ads {
+
+void Build(engine::Scene& scene, GameManager& gameManager) {
+    GameContext& context = gameManager.context();
+    const AdsSettings settings = AdsSettings::Load();
+
+    auto& service = scene.CreateObject("Ads").AddComponent<AdsService>();
+    service.kit = std::make_unique<Zanth::Ads::AdKit>();
+    std::vector<Zanth::Ads::PromotedGame> promoted = settings.promotedGames;
+    service.games = std::make_unique<Zanth::Ads::PromotedGames>([promoted] { return promoted; });
+    Zanth::Ads::PromotedGames* games = service.games.get();
+    service.kit->SetPromotedGameSource([games] { return games->Peek(); });
+    service.kit->onShown = [games] { games->Advance(); };
+
+    Zanth::Ads::BannerStrip& strip = Zanth::Ads::BannerStrip::Build(scene, context, settings);
+    Zanth::Ads::AdOverlay& overlay = Zanth::Ads::AdOverlay::Build(scene, context, settings);
+    overlay.banner = &strip;
+    service.kit->SetPresenter(&overlay);
+
+    const engine::WeakRef<GameManager> gm = &gameManager;
+    auto connected = [gm] {
+        const GameManager* g = gm.Get();
+        return g && g->CheckInternetConnection();
+    };
+
+    // Set up before it wakes: its start-up reads the connection test.
+    engine::GameObject& displayerObject = scene.CreateObject("AdDisplayer");
+    displayerObject.SetActive(false);
+    auto& displayer = displayerObject.AddComponent<Zanth::AdDisplayer>();
+    displayer.context = &context;
+    displayer.connectionTest = connected;
+    displayer.bannerAdPosition = settings.bannerAdPosition;
+    displayer.isShowBannerOnAppStartUp = settings.isShowBannerOnAppStartUp;
+    displayer.showInterstitialDelay = settings.showInterstitialDelay;
+    displayer.isTestAd = settings.isTestAd;
+    displayerObject.SetActive(true);
+
+    auto& manager = scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+    manager.context = &context;
+    manager.connectionTest = connected;
+    manager.sdkInterstitialAndroidAdUnitID = settings.sdkInterstitialAndroidAdUnitID;
+    manager.sdkRewardedVideoAndroidAdUnitID = settings.sdkRewardedVideoAndroidAdUnitID;
+    const engine::WeakRef<AdsManager> managerRef = &manager;
+    context.events.controllerStarted.Subscribe(manager, [managerRef] {
+        if (AdsManager* m = managerRef.Get())
+            m->Initialize();
+    });
+
+    service.displayer = &displayer;
+    service.manager = &manager;
+    context.services.ads.Set(service, &service);
+}
+
+}  // namespace Ads
