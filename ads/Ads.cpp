@@ -9,9 +9,22 @@
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Network.h"
 #include "match/GameManager.h"
+#include "net/ServiceEndpoints.h"
 
 namespace Ads {
+namespace {
+
+// The device reaches the ad service: a network, or the service embedded on this machine.
+bool DeviceReachesService() {
+    const std::string& service = ServiceEndpoints::Current().service;
+    const bool loopback = service.rfind("http://127.", 0) == 0 || service.rfind("http://localhost", 0) == 0 ||
+                          service.rfind("http://[::1]", 0) == 0;
+    return engine::Network::Reachability() || loopback;
+}
+
+}  // namespace
 
 void Build(engine::Scene& scene, GameManager& gameManager) {
     GameContext& context = gameManager.context();
@@ -41,7 +54,7 @@ void Build(engine::Scene& scene, GameManager& gameManager) {
     displayerObject.SetActive(false);
     auto& displayer = displayerObject.AddComponent<Zanth::AdDisplayer>();
     displayer.context = &context;
-    displayer.connectionTest = connected;
+    displayer.connectionTest = DeviceReachesService;
     displayer.bannerAdPosition = settings.bannerAdPosition;
     displayer.isShowBannerOnAppStartUp = settings.isShowBannerOnAppStartUp;
     displayer.showInterstitialDelay = settings.showInterstitialDelay;
