@@ -402,9 +402,11 @@ void AdDisplayer::OnCompleted(bool revive) {
     isPlaying = false;
     UnsubscribeKit();
     Callback& stored = revive ? completeRewardedAdToRecoverLostGame() : completeRewardedAdToEarnReward();
-    // Cleared before it runs: a callback that starts the next video sets its own.
+    // Cleared before it runs, with the skip armed for this video: one answer per video, and a callback
+    // that starts the next video sets its own.
     Callback run = std::move(stored);
     stored = nullptr;
+    skipRewardedAd() = nullptr;
     if (run)
         run();
 }
@@ -414,6 +416,8 @@ void AdDisplayer::OnSkipped() {
     UnsubscribeKit();
     Callback run = std::move(skipRewardedAd());
     skipRewardedAd() = nullptr;
+    completeRewardedAdToEarnReward() = nullptr;
+    completeRewardedAdToRecoverLostGame() = nullptr;
     if (run)
         run();
 }
