@@ -53,6 +53,7 @@ class AdsManager : public engine::Component {
     void HandleRewardBasedVideoRewarded();
 
     bool PropertiesFetched() const { return fetched_; }
+    bool Fetching() const { return fetching_; }
 
   private:
     void StartFetch();
