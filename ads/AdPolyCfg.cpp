@@ -6,6 +6,7 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/net/WebRequest.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/DataFolder.h"
 #include "net/C_WebRequest.h"
 #include "net/ServiceEndpoints.h"
 #include "profile/JsonFileManager.h"
@@ -128,7 +129,13 @@ void AdPolyCfg::OnAnswer(long status, bool transportFailed, const std::string& e
     }
     AdDisplayer::adState = result->enable;
     dPPolymer = RemoveOtherAdPlatform(std::move(*result));
-    JsonFileManager::SaveJson(ownPolyCfgFileName, text, false);
+    // The same text is not written again, and a read-only data folder (reported once at start-up)
+    // keeps its cache as it is.
+    const std::string cachePath = JsonFileManager::GetJsonPath(ownPolyCfgFileName);
+    const std::optional<std::string> cached = ReadCacheFile(cachePath);
+    const bool same = cached && (*cached == text || *cached == text + "\n");
+    if (!same && engine::DataFolder::IsWritable(engine::DataFolder::Get()))
+        JsonFileManager::SaveJson(ownPolyCfgFileName, text, false);
     Helper::LocalData::SaveData(kDefaultPlatformKey, static_cast<int>(dPPolymer->DefultInitAdPlatform_enum()),
                                 false);
     Helper::LocalData::SaveData(kLoadingModeKey, static_cast<int>(dPPolymer->AutoAdLoadingMode_enum()),

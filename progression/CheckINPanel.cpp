@@ -1,5 +1,6 @@
 #include "progression/CheckINPanel.h"
 
+#include "common/GameContext.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuUIManager.h"
 #include "menu/MenuWidgets.h"
+#include "net/CustomAnalytics.h"
 #include "net/FireAnalytices.h"
 #include "progression/CheckINManager.h"
 #include "progression/ProgressionText.h"
@@ -126,9 +128,9 @@ void CheckINPanel::SetButtonAni() {
         l->SetActive(due);
     if (engine::GameObject* l = doneLabel.Get())
         l->SetActive(!due);
-    // No rewarded videos yet: the double stays hidden rather than offering what cannot be paid.
     if (engine::Button* d = btnDouble.Get())
-        d->gameObject().SetActive(false);
+        d->gameObject().SetActive(due && !isplaying && context &&
+                                  context->services.ads->CanShowWeightRewardAD());
 }
 
 void CheckINPanel::CheckIN() {
@@ -158,9 +160,40 @@ void CheckINPanel::CheckIN() {
         engine::Log::Info("check-in achievement of day {} (achievements are not available yet)", d);
 }
 
+void CheckINPanel::DoubleGet() {
+    if (isplaying || !context || !context->services.ads->CanShowWeightRewardAD())
+        return;
+    Singleton<FireAnalytices>::Instance().ViewPoint("CheckIn_Day_Double_Get");
+    IAds& ads = context->services.ads.Get();
+    if (!ads.ShowWeightRewardAD("Skin"))
+        return;
+    isplaying = true;
+    const engine::WeakRef<CheckINPanel> self = this;
+    ads.CompleteRewardedAdToEarnReward([self] {
+        if (CheckINPanel* p = self.Get())
+            p->OnAdPlaySuccess();
+    });
+    ads.SkipRewardedAd([self] {
+        if (CheckINPanel* p = self.Get())
+            p->OnADSkip();
+    });
+    if (engine::Button* d = btnDouble.Get())
+        d->gameObject().SetActive(false);
+}
+
 void CheckINPanel::OnAdPlaySuccess() {
     times = 2;
+    isplaying = false;
     CheckIN();
+    Singleton<CustomAnalytics>::Instance().Event(
+        "ad_act_click_info", std::map<std::string, std::string>{{"info", "checkDouble-complete"}});
+}
+
+void CheckINPanel::OnADSkip() {
+    isplaying = false;
+    SetButtonAni();
+    Singleton<CustomAnalytics>::Instance().Event(
+        "ad_act_click_info", std::map<std::string, std::string>{{"info", "checkDouble-skip"}});
 }
 
 engine::GameObject& CheckINPanel::Build(engine::Scene& scene, engine::GameObject& parent, MenuUIManager& menu,
@@ -228,8 +261,11 @@ engine::GameObject& CheckINPanel::Build(engine::Scene& scene, engine::GameObject
     panel.doneLabel = &Label(scene, check.gameObject(), "Come back tomorrow", 44.0f, {460.0f, 150.0f},
                              {0.0f, 4.0f}, true, engine::TextAnchor::MiddleCenter, kInk)
                            .gameObject();
-    engine::Button& twice =
-        TextButton(scene, root, "double", "Double", {300.0f, 150.0f}, {330.0f, -620.0f}, kTeal, {});
+    engine::Button& twice = TextButton(scene, root, "double", "Double", {300.0f, 150.0f}, {330.0f, -620.0f},
+                                       kTeal, [self = engine::WeakRef<CheckINPanel>(&panel)] {
+                                           if (CheckINPanel* p = self.Get())
+                                               p->DoubleGet();
+                                       });
     twice.gameObject().SetActive(false);
     panel.btnDouble = &twice;
     return root;
