@@ -37,14 +37,14 @@ BannerStrip& BannerStrip::Build(engine::Scene& scene, GameContext& context, cons
     back.raycastTarget = true;
     engine::GameObject& face = strip.gameObject();
     const float h = settings.bannerHeight;
-    MenuWidgets::Panel(scene, face, "badge", {90.0f, 48.0f}, {-560.0f, 0.0f}, settings.accent);
-    MenuWidgets::Label(scene, face, "", 30.0f, {90.0f, 48.0f}, {-560.0f, 2.0f}, false,
+    MenuWidgets::Panel(scene, face, "badge", {90.0f, 48.0f}, {-820.0f, 0.0f}, settings.accent);
+    MenuWidgets::Label(scene, face, "", 30.0f, {90.0f, 48.0f}, {-820.0f, 2.0f}, false,
                        engine::TextAnchor::MiddleCenter, MenuWidgets::kInk)
         .text = engine::Localization::Translate("Ad", "Ad");
-    engine::Text& name = MenuWidgets::Label(scene, face, "", h * 0.36f, {860.0f, h * 0.6f}, {-60.0f, 0.0f},
+    engine::Text& name = MenuWidgets::Label(scene, face, "", h * 0.3f, {1300.0f, h * 0.6f}, {-100.0f, 0.0f},
                                             false, engine::TextAnchor::MiddleLeft);
     engine::Text& network =
-        MenuWidgets::Label(scene, face, "", h * 0.22f, {300.0f, h * 0.5f}, {560.0f, 0.0f}, false,
+        MenuWidgets::Label(scene, face, "", h * 0.2f, {220.0f, h * 0.5f}, {820.0f, 0.0f}, false,
                            engine::TextAnchor::MiddleRight, engine::Color{1.0f, 1.0f, 1.0f, 0.55f});
 
     auto& banner = root.AddComponent<BannerStrip>();

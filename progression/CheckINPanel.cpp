@@ -128,9 +128,14 @@ void CheckINPanel::SetButtonAni() {
         l->SetActive(due);
     if (engine::GameObject* l = doneLabel.Get())
         l->SetActive(!due);
+    const bool offer = due && !isplaying && context && context->services.ads->CanShowWeightRewardAD();
     if (engine::Button* d = btnDouble.Get())
-        d->gameObject().SetActive(due && !isplaying && context &&
-                                  context->services.ads->CanShowWeightRewardAD());
+        d->gameObject().SetActive(offer);
+    // The check-in button makes room for the double beside it.
+    if (engine::Button* b = btnCheckIn.Get()) {
+        if (auto* rt = b->gameObject().GetComponent<engine::RectTransform>())
+            rt->SetAnchoredPosition({offer ? -170.0f : 0.0f, -620.0f});
+    }
 }
 
 void CheckINPanel::CheckIN() {
@@ -261,7 +266,7 @@ engine::GameObject& CheckINPanel::Build(engine::Scene& scene, engine::GameObject
     panel.doneLabel = &Label(scene, check.gameObject(), "Come back tomorrow", 44.0f, {460.0f, 150.0f},
                              {0.0f, 4.0f}, true, engine::TextAnchor::MiddleCenter, kInk)
                            .gameObject();
-    engine::Button& twice = TextButton(scene, root, "double", "Double", {300.0f, 150.0f}, {330.0f, -620.0f},
+    engine::Button& twice = TextButton(scene, root, "double", "Double", {300.0f, 150.0f}, {250.0f, -620.0f},
                                        kTeal, [self = engine::WeakRef<CheckINPanel>(&panel)] {
                                            if (CheckINPanel* p = self.Get())
                                                p->DoubleGet();

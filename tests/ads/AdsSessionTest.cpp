@@ -1,0 +1,144 @@
+// The ad layer inside the program's own session over the shipped assets and the embedded service:
+// the banner strip in the menu, interstitial overlays at the configured pace of free-for-all wins,
+// and the sign-in double that pays only for a video watched to the end.
+
+#include "ads/AdDisplayer.h"
+#include "ads/AdOverlay.h"
+#include "ads/AdPolyCfg.h"
+#include "app/SessionFixture.h"
+#include "common/GameContext.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScreenStack.h"
+#include "menu/MenuUIManager.h"
+#include "net/ServiceEndpoints.h"
+#include "profile/TimeSpanManager.h"
+#include "progression/Daily7Sign.h"
+#include "progression/Daily7SignManager.h"
+#include "service/Service.h"
+#include "support/TempFolder.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Zanth::Ads::AdOverlay;
+
+class AdsSessionTest : public testsupport::SessionFixture {
+  protected:
+    void SetUp() override {
+        Reset();
+        // The service as the game embeds it, with the studio content the repository ships.
+        const std::filesystem::path content =
+            std::filesystem::path(RINGBLADE_TEST_ASSETS) / ".." / "service" / "content";
+        service::Config config;
+        config.dbPath = (serviceFolder / "service.db").string();
+        config.contentDir = content.string();
+        config.filesDir = (content / "files").string();
+        config.rateBurst = 0;
+        service_ = std::make_unique<service::Service>(config);
+        const auto started = service_->Start();
+        ASSERT_TRUE(started) << started.error;
+        ServiceEndpoints::Current().service = service_->BaseUrl();
+        ServiceEndpoints::Current().fileHost = service_->BaseUrl() + "/files";
+        SessionFixture::SetUp();
+        options.start.reset();  // open on the menu
+        session.reset();
+        Reset();
+        session = std::make_unique<app::Session>(options, nullptr, glm::ivec2(1280, 720));
+        // The configuration pass of the ad layer answers from the embedded service.
+        RunUntil([] { return Zanth::OwnAd::AdPolyCfg::Instance().Current() != nullptr; });
+        ASSERT_NE(Zanth::OwnAd::AdPolyCfg::Instance().Current(), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(data / "ownPolyCfg.json"));
+    }
+    void TearDown() override {
+        SessionFixture::TearDown();
+        ServiceEndpoints::Current() = ServiceEndpoints{};
+        service_.reset();
+        Reset();
+    }
+    static void Reset() {
+        Zanth::OwnAd::AdPolyCfg::ResetForTests();
+        Zanth::OwnAd::AdPolyCfg::isHadLoad = false;
+        Zanth::AdDisplayer::ResetClassState();
+        Zanth::TimeSpanManager::ResetForTests();
+        Daily7SignManager::ResetForTests();
+    }
+    template <class F>
+    void RunUntil(F done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    AdOverlay* Overlay() { return dynamic_cast<AdOverlay*>(session->screens().Top()); }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    static int Coins() { return Zanth::UserData::Instance().SelfData().CoinCount; }
+
+    testsupport::TempFolder serviceFolder;
+    std::unique_ptr<service::Service> service_;
+};
+
+TEST_F(AdsSessionTest, EveryThirdFreeForAllWinBringsAnInterstitialOverTheMenu) {
+    GameManager& gm = *session->gameManager();
+    for (int win = 1; win <= 6; ++win) {
+        SCOPED_TRACE(win);
+        gm.SetCurrentGameState(GameState::Menu);
+        gm.StartGame();
+        Frames(10);
+        gm.CheckTimeOut();
+        Frames(3);
+        AdOverlay* overlay = Overlay();
+        EXPECT_EQ(overlay != nullptr, win % 3 == 0);
+        if (!overlay)
+            continue;
+        EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+        // Escape does not close it before its countdown; afterwards it does, and the clock runs.
+        Tap(SDL_SCANCODE_ESCAPE);
+        EXPECT_EQ(Overlay(), overlay);
+        Seconds(5.2);
+        Tap(SDL_SCANCODE_ESCAPE);
+        Frames(1);
+        EXPECT_EQ(Overlay(), nullptr);
+        EXPECT_GT(engine::Time::TimeScale(), 0.0f);
+    }
+}
+
+TEST_F(AdsSessionTest, TheSignInDoublePaysOnlyForAVideoWatchedToTheEnd) {
+    MenuUIManager& menu = *MenuUIManager::instance();
+    for (const bool watch : {false, true}) {
+        SCOPED_TRACE(watch ? "watched" : "closed early");
+        Daily7SignManager::ResetForTests();
+        Zanth::UserData::ResetForTests();
+        engine::PlayerPrefs::DeleteAll();
+        menu.ClickSignPanelState(true);
+        Frames(60);
+        Daily7Sign* panel = menu.signPanel.Get()->GetComponent<Daily7Sign>();
+        ASSERT_NE(panel, nullptr);
+        panel->btnSign.Get()->onClick.Raise();
+        const int signed_ = Coins();
+        const int amount = Daily7SignManager::Instance().LastShownAmount();
+        engine::Button* twice = panel->btnDouble.Get();
+        ASSERT_TRUE(twice->gameObject().activeInHierarchy());
+        twice->onClick.Raise();
+        AdOverlay* overlay = Overlay();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_FALSE(twice->gameObject().activeSelf());
+        if (watch)
+            Seconds(15.2);
+        else
+            Seconds(3.0);
+        overlay->RequestClose();
+        Frames(2);
+        EXPECT_EQ(Overlay(), nullptr);
+        EXPECT_EQ(Coins(), signed_ + (watch ? amount : 0));
+        EXPECT_FALSE(twice->gameObject().activeSelf());
+        EXPECT_FALSE(panel->isplaying);
+        menu.ClickSignPanelState(false);
+        Frames(60);
+    }
+}
+
+}  // namespace
