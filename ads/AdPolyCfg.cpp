@@ -93,6 +93,14 @@ std::optional<DPPolymer> AdPolyCfg::Parse(std::string_view text, std::string& wh
 void AdPolyCfg::LoadDpPoly(std::function<void()> onFinish) {
     if (dPPolymer && !TimeSpanManager::Instance().CheckTimeOverOrNull(kFrequencyKey))
         return;
+    // A run pointed at no service reads its cached or shipped configuration without asking.
+    if (baseUrl.empty() && ServiceEndpoints::Current().service.empty()) {
+        engine::Log::Info("ownPolyCfg: no ad-configuration service set; using the cached or shipped one");
+        Fallback();
+        if (onFinish)
+            onFinish();
+        return;
+    }
     // The singleton lives for the run, so the answer may reach it; the completion is the caller's.
     Net::C_WebRequest::Instance().Get(Url(), [onFinish](engine::WebRequest& request) {
         Instance().OnAnswer(request.responseCode(), request.isNetworkError(), request.error(),
@@ -105,7 +113,7 @@ void AdPolyCfg::LoadDpPoly(std::function<void()> onFinish) {
 void AdPolyCfg::OnAnswer(long status, bool transportFailed, const std::string& error,
                          const std::string& text) {
     if (transportFailed) {
-        engine::Log::Error("ownPolyCfg request failed: {}", error);
+        engine::Log::Warning("ownPolyCfg request failed: {}", error);
         Fallback();
         return;
     }

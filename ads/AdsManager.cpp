@@ -71,6 +71,17 @@ void AdsManager::StartFetch() {
         return;
     fetching_ = true;
     const std::string& base = fileHost.empty() ? ServiceEndpoints::Current().fileHost : fileHost;
+    if (base.empty()) {
+        engine::Log::Info("no file host set: ads on, every 3rd match end");
+        fetching_ = false;
+        fetched_ = true;
+        isEnabledAds = true;
+        adsShowRange = 3;
+        remainingToShowAds = adsShowRange;
+        RequestInterstitial();
+        RequestRewardedVideo();
+        return;
+    }
     // A random query defeats caches between the game and the file host.
     const std::uint64_t bust =
         (static_cast<std::uint64_t>(engine::Random::NextUInt()) << 32 | engine::Random::NextUInt()) %

@@ -243,8 +243,13 @@ TEST_F(AdPolyCfgTest, WithTheServicesFileBrokenTheGameKeepsItsCachedConfiguratio
     ASSERT_NE(cfg, nullptr);
     EXPECT_TRUE(cfg->enable);
     EXPECT_EQ(cfg->DefultInitAdPlatform_enum(), AdNetwork::Beacon);
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("status 500"), std::string::npos) << Errors()[0];
+    // One line from the game (the service may log its own side into the same log).
+    std::vector<std::string> game;
+    for (const std::string& e : Errors())
+        if (e.rfind("service", 0) != 0)
+            game.push_back(e);
+    ASSERT_EQ(game.size(), 1u);
+    EXPECT_NE(game[0].find("status 500"), std::string::npos) << game[0];
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScreenStack.h"
+#include "menu/AudioController.h"
 #include "menu/MenuUIManager.h"
 #include "net/ServiceEndpoints.h"
 #include "profile/TimeSpanManager.h"
@@ -54,6 +55,8 @@ class AdsSessionTest : public testsupport::SessionFixture {
     }
     void TearDown() override {
         SessionFixture::TearDown();
+        // The session's audio is gone; the sound controller must not keep playing into it.
+        Zanth::AudioController::ResetForTests();
         ServiceEndpoints::Current() = ServiceEndpoints{};
         service_.reset();
         Reset();
