@@ -10,6 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScreenStack.h"
+#include "engine/ui/Text.h"
+#include "hud/InGameUIManager.h"
+#include "hud/PlayerStatisticPanel.h"
 #include "menu/AudioController.h"
 #include "menu/MenuUIManager.h"
 #include "net/ServiceEndpoints.h"
@@ -142,6 +145,44 @@ TEST_F(AdsSessionTest, TheSignInDoublePaysOnlyForAVideoWatchedToTheEnd) {
         menu.ClickSignPanelState(false);
         Frames(60);
     }
+}
+
+TEST_F(AdsSessionTest, TheStatisticsPanelsVideoPaysItsCoinsOnlyWhenWatchedThrough) {
+    InGameUIManager* hud = InGameUIManager::instance();
+    ASSERT_NE(hud, nullptr);
+    PlayerStatisticPanel* panel = hud->playerStatisticPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    const std::string murderer = "Rex";
+    panel->Show(MatchLeftEvent{GameMode::FFA, 120, 2, 80.0f, murderer});
+    Frames(2);
+    // A leave pays nothing, so there is nothing a video could add a quarter of.
+    EXPECT_FALSE(panel->btnAd.Get()->gameObject().activeSelf());
+
+    const struct {
+        int earned;
+        bool offered;
+    } offers[] = {{100, false}, {108, false}, {109, true}, {200, true}};
+    for (const auto& o : offers) {
+        panel->ShowAdButton(o.earned);
+        EXPECT_EQ(panel->btnAd.Get()->gameObject().activeSelf(), o.offered) << o.earned;
+    }
+    ASSERT_EQ(panel->AdCoins(), 46);
+    for (const bool watch : {false, true}) {
+        SCOPED_TRACE(watch ? "watched" : "closed early");
+        const int before = Coins();
+        panel->btnAd.Get()->onClick.Raise();
+        Frames(2);
+        AdOverlay* overlay = Overlay();
+        ASSERT_NE(overlay, nullptr);
+        Seconds(watch ? 15.2 : 2.0);
+        overlay->RequestClose();
+        Frames(2);
+        EXPECT_EQ(Coins(), before + (watch ? 46 : 0));
+        // Closed early, the offer stays; watched, it is paid and gone.
+        EXPECT_EQ(panel->btnAd.Get()->gameObject().activeSelf(), !watch);
+    }
+    EXPECT_EQ(panel->txtCoins.Get()->text.find("46") != std::string::npos, true)
+        << panel->txtCoins.Get()->text;
 }
 
 }  // namespace
