@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "ads/Ads.h"
+#include "ads/OwnAds.h"
 #include "bots/Bots.h"
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
@@ -209,6 +210,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     scene.CreateObject("HumanControls").AddComponent<HumanControls>(gm);
     PauseScreen::Build(scene, context);
     Menu::Build(scene, gm);
+    BuildOwnAds(scene, context);
     Leaderboard::Build(scene, context);
     Progression::Build(scene, gm);
     Ads::Build(scene, gm);
