@@ -9,7 +9,6 @@
 #include "ads/AdClient.h"
 #include "ads/AdNetwork.h"
 #include "engine/core/Event.h"
-#include "engine/json/JsonFields.h"
 
 #include <array>
 #include <functional>
@@ -28,7 +27,8 @@ enum class AdKind { Banner = 0, Interstitial = 1, Rewarded = 2 };
 struct PromotedGame {
     std::string appName;
     std::string title;
-    RB_JSON_FIELDS(appName, title)
+    /// The address of its decoded banner animation (empty: none to play).
+    std::string gifUrl;
 };
 /// Answers the promoted game to show next, or nothing when none is ready.
 using PromotedGameSource = std::function<std::optional<PromotedGame>()>;

@@ -1,6 +1,8 @@
 #include "ads/AdOverlay.h"
 
 #include "ads/BannerStrip.h"
+#include "ads/BestGifCache.h"
+#include "ads/GIFPlay.h"
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -58,10 +60,21 @@ AdOverlay& AdOverlay::Build(engine::Scene& scene, GameContext& context, const Ad
     badge.text = Tr("Ad");
     engine::Text& network =
         Caption(scene, face, 30.0f, {400.0f, 50.0f}, {250.0f, 240.0f}, engine::Color{1.0f, 1.0f, 1.0f, 0.7f});
-    engine::Text& name = Caption(scene, face, 96.0f, {900.0f, 140.0f}, {0.0f, 60.0f});
+    // The promoted game's banner animation, above its name.
+    auto& banner = MenuWidgets::Node(scene, face, "banner", {640.0f, 240.0f}, {0.0f, 70.0f})
+                       .gameObject()
+                       .AddComponent<engine::Image>();
+    banner.preserveAspect = true;
+    banner.raycastTarget = false;
+    auto& gif = banner.gameObject().AddComponent<GIFPlay>();
+    gif.m_RawImage = &banner;
+    gif.cycleCache = false;
+    gif.m_bAutoPlay = false;  // the overlay steps it in real time: the game's clock stands still
+    gif.m_frameCount = std::max(1, settings.gifFramesPerSecond);
+    engine::Text& name = Caption(scene, face, 72.0f, {900.0f, 100.0f}, {0.0f, -115.0f});
     engine::Text& title =
-        Caption(scene, face, 44.0f, {900.0f, 80.0f}, {0.0f, -60.0f}, engine::Color{1.0f, 1.0f, 1.0f, 0.85f});
-    engine::Text& hint = Caption(scene, face, 34.0f, {900.0f, 60.0f}, {0.0f, -220.0f}, settings.accent);
+        Caption(scene, face, 38.0f, {900.0f, 60.0f}, {0.0f, -185.0f}, engine::Color{1.0f, 1.0f, 1.0f, 0.85f});
+    engine::Text& hint = Caption(scene, face, 32.0f, {900.0f, 50.0f}, {0.0f, -250.0f}, settings.accent);
 
     // The countdown ring and its seconds, top right of the screen.
     engine::RectTransform& ringNode = engine::RectTransform::Create(scene, "ring", &root);
@@ -106,6 +119,7 @@ AdOverlay& AdOverlay::Build(engine::Scene& scene, GameContext& context, const Ad
     overlay.network_ = &network;
     overlay.hint_ = &hint;
     overlay.close_ = &close.gameObject();
+    overlay.gif_ = &gif;
     root.SetActive(false);
     return overlay;
 }
@@ -125,6 +139,13 @@ bool AdOverlay::Present(AdKind kind, const std::string& network, const PromotedG
         t->text = game.title;
     if (engine::Text* t = network_.Get())
         t->text = network;
+    if (GIFPlay* gif = gif_.Get()) {
+        const BestGifCache::Frames frames =
+            game.gifUrl.empty() ? nullptr : BestGifCache::Instance().GetFramesFromCache(game.gifUrl);
+        gif->gameObject().SetActive(frames != nullptr);
+        gif->PlayGifWithFrames(frames);
+        gifClock_ = 0.0f;
+    }
     timeScaleBefore_ = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0.0f);
     if (engine::GameObject* root = root_.Get())
@@ -163,6 +184,15 @@ void AdOverlay::Update() {
     if (!presenting_)
         return;
     remaining_ = std::max(0.0f, remaining_ - engine::Time::UnscaledDeltaTime());
+    if (GIFPlay* gif = gif_.Get(); gif && gif->FrameCount > 0) {
+        gifClock_ += engine::Time::UnscaledDeltaTime();
+        const float frame = 1.0f / static_cast<float>(std::max(1, gif->m_frameCount));
+        if (gifClock_ >= frame) {
+            gifClock_ -= frame;
+            gif->FrameIndex = (gif->FrameIndex + 1) % gif->FrameCount;
+            gif->ChangeImage();
+        }
+    }
     Refresh();
 }
 

@@ -24,6 +24,10 @@ class Scene;
 class Text;
 }  // namespace engine
 
+namespace Zanth {
+class GIFPlay;
+}
+
 namespace Zanth::Ads {
 
 class BannerStrip;
@@ -62,6 +66,8 @@ class AdOverlay : public engine::Component, public engine::Screen, public IAdPre
     engine::WeakRef<engine::Image> ring_;
     engine::WeakRef<engine::Text> countdown_, name_, title_, network_, hint_;
     engine::WeakRef<engine::GameObject> close_;
+    engine::WeakRef<GIFPlay> gif_;
+    float gifClock_ = 0.0f;
     AdKind kind_ = AdKind::Interstitial;
     bool presenting_ = false;
     float total_ = 0.0f;

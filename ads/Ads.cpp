@@ -6,6 +6,8 @@
 #include "ads/AdsService.h"
 #include "ads/AdsSettings.h"
 #include "ads/BannerStrip.h"
+#include "ads/BestGifCache.h"
+#include "ads/OwnAdNetCfg.h"
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -24,6 +26,25 @@ bool DeviceReachesService() {
     return engine::Network::Reachability() || loopback;
 }
 
+// The promoted games whose banners are decoded, in decoding order, named as the game list names them.
+std::vector<Zanth::Ads::PromotedGame> DecodedGames() {
+    const Zanth::BestGifCache& cache = Zanth::BestGifCache::Instance();
+    const auto& list = Zanth::OwnAd::OwnAdNetCfg::Instance().ownAdCfg;
+    std::vector<Zanth::Ads::PromotedGame> games;
+    if (!list)
+        return games;
+    for (int i = 0; i < cache.GetCacheCount(); ++i) {
+        const std::string url = cache.GetUrlAt(static_cast<std::size_t>(i));
+        for (const Zanth::OwnAd::OwnAdCfg& entry : *list) {
+            if (entry.gifLink == url) {
+                games.push_back({entry.appName, entry.title, url});
+                break;
+            }
+        }
+    }
+    return games;
+}
+
 }  // namespace
 
 void Build(engine::Scene& scene, GameManager& gameManager) {
@@ -32,8 +53,7 @@ void Build(engine::Scene& scene, GameManager& gameManager) {
 
     auto& service = scene.CreateObject("Ads").AddComponent<AdsService>();
     service.kit = std::make_unique<Zanth::Ads::AdKit>();
-    std::vector<Zanth::Ads::PromotedGame> promoted = settings.promotedGames;
-    service.games = std::make_unique<Zanth::Ads::PromotedGames>([promoted] { return promoted; });
+    service.games = std::make_unique<Zanth::Ads::PromotedGames>(DecodedGames);
     Zanth::Ads::PromotedGames* games = service.games.get();
     service.kit->SetPromotedGameSource([games] { return games->Peek(); });
     service.kit->onShown = [games] { games->Advance(); };

@@ -3,12 +3,10 @@
 // counts down, the banner's place, the simulated mode, the SDK's placement ids and the coins of the
 // statistics panel's video.
 
-#include "ads/AdKit.h"
 #include "engine/core/Color.h"
 #include "engine/json/JsonFields.h"
 
 #include <string>
-#include <vector>
 
 struct AdsSettings {
     float interstitialSeconds = 5.0f;
@@ -25,13 +23,13 @@ struct AdsSettings {
     engine::Color backdrop{0.03f, 0.05f, 0.1f, 0.94f};
     engine::Color accent{0.98f, 0.78f, 0.25f, 1.0f};
     engine::Color stripColor{0.08f, 0.12f, 0.2f, 0.96f};
-    /// The promoted games the ads show while no decoded banner answers.
-    std::vector<Zanth::Ads::PromotedGame> promotedGames;
+    /// Frames per second of the banner animations in the overlay and the strip.
+    int gifFramesPerSecond = 21;
 
     RB_JSON_FIELDS(interstitialSeconds, rewardedSeconds, overlayCanvasOrder, bannerCanvasOrder, bannerHeight,
                    bannerAdPosition, isShowBannerOnAppStartUp, showInterstitialDelay, isTestAd,
                    sdkInterstitialAndroidAdUnitID, sdkRewardedVideoAndroidAdUnitID, backdrop, accent,
-                   stripColor, promotedGames)
+                   stripColor, gifFramesPerSecond)
 
     /// The scene data, or the values above (logged) when it is missing or does not fit.
     static AdsSettings Load();

@@ -1,5 +1,7 @@
 #include "ads/BannerStrip.h"
 
+#include "ads/BestGifCache.h"
+#include "ads/GIFPlay.h"
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -9,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/MenuWidgets.h"
+
+#include <algorithm>
 
 namespace Zanth::Ads {
 namespace {
@@ -41,13 +45,25 @@ BannerStrip& BannerStrip::Build(engine::Scene& scene, GameContext& context, cons
     MenuWidgets::Label(scene, face, "", 30.0f, {90.0f, 48.0f}, {-820.0f, 2.0f}, false,
                        engine::TextAnchor::MiddleCenter, MenuWidgets::kInk)
         .text = engine::Localization::Translate("Ad", "Ad");
-    engine::Text& name = MenuWidgets::Label(scene, face, "", h * 0.3f, {1300.0f, h * 0.6f}, {-100.0f, 0.0f},
+    engine::Text& name = MenuWidgets::Label(scene, face, "", h * 0.3f, {1100.0f, h * 0.6f}, {90.0f, 0.0f},
                                             false, engine::TextAnchor::MiddleLeft);
     engine::Text& network =
         MenuWidgets::Label(scene, face, "", h * 0.2f, {220.0f, h * 0.5f}, {820.0f, 0.0f}, false,
                            engine::TextAnchor::MiddleRight, engine::Color{1.0f, 1.0f, 1.0f, 0.55f});
 
+    // The game's banner animation beside the badge.
+    auto& art = MenuWidgets::Node(scene, face, "banner", {h * 2.4f, h * 0.86f}, {-620.0f, 0.0f})
+                    .gameObject()
+                    .AddComponent<engine::Image>();
+    art.preserveAspect = true;
+    art.raycastTarget = false;
+    auto& gif = art.gameObject().AddComponent<GIFPlay>();
+    gif.m_RawImage = &art;
+    gif.cycleCache = false;
+    gif.m_frameCount = std::max(1, settings.gifFramesPerSecond);
+
     auto& banner = root.AddComponent<BannerStrip>();
+    banner.gif_ = &gif;
     banner.root_ = &strip.gameObject();
     banner.name_ = &name;
     banner.network_ = &network;
@@ -70,6 +86,12 @@ void BannerStrip::Show(const std::string& network, const PromotedGame& game, int
         t->text = game.title.empty() ? game.appName : game.appName + "  ·  " + game.title;
     if (engine::Text* t = network_.Get())
         t->text = network;
+    if (GIFPlay* gif = gif_.Get()) {
+        const BestGifCache::Frames frames =
+            game.gifUrl.empty() ? nullptr : BestGifCache::Instance().GetFramesFromCache(game.gifUrl);
+        gif->gameObject().SetActive(frames != nullptr);
+        gif->PlayGifWithFrames(frames);
+    }
     Apply();
 }
 

@@ -19,6 +19,10 @@ class Scene;
 class Text;
 }  // namespace engine
 
+namespace Zanth {
+class GIFPlay;
+}
+
 namespace Zanth::Ads {
 
 class BannerStrip : public engine::Component, public IBanner {
@@ -39,6 +43,7 @@ class BannerStrip : public engine::Component, public IBanner {
 
     engine::WeakRef<engine::GameObject> root_;
     engine::WeakRef<engine::Text> name_, network_;
+    engine::WeakRef<GIFPlay> gif_;
     bool up_ = false;
     bool inMenu_ = true;
     int position_ = 1;

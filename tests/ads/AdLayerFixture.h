@@ -28,7 +28,7 @@ class AdLayerFixture : public AdsFixture {
         kit->SetPromotedGameSource([this]() -> std::optional<Zanth::Ads::PromotedGame> {
             if (!gameReady)
                 return std::nullopt;
-            return Zanth::Ads::PromotedGame{"Pebble Drift", "Skip stones"};
+            return Zanth::Ads::PromotedGame{"Pebble Drift", "Skip stones", ""};
         });
         kit->onShown = [this] { ++shown; };
         strip = &Zanth::Ads::BannerStrip::Build(*scene, ctx.context, settings);

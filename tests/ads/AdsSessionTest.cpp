@@ -5,6 +5,10 @@
 #include "ads/AdDisplayer.h"
 #include "ads/AdOverlay.h"
 #include "ads/AdPolyCfg.h"
+#include "ads/AdsManager.h"
+#include "ads/BestGifCache.h"
+#include "ads/GIFPlay.h"
+#include "ads/OwnAdNetCfg.h"
 #include "app/SessionFixture.h"
 #include "common/GameContext.h"
 #include "engine/core/Time.h"
@@ -39,13 +43,15 @@ class AdsSessionTest : public testsupport::SessionFixture {
         service::Config config;
         config.dbPath = (serviceFolder / "service.db").string();
         config.contentDir = content.string();
-        config.filesDir = (content / "files").string();
+        // The files the build made for the service: the properties text and the promoted games' banners.
+        config.filesDir = (std::filesystem::path(RINGBLADE_TEST_BINARY_DIR) / "service" / "files").string();
         config.rateBurst = 0;
         service_ = std::make_unique<service::Service>(config);
         const auto started = service_->Start();
         ASSERT_TRUE(started) << started.error;
         ServiceEndpoints::Current().service = service_->BaseUrl();
         ServiceEndpoints::Current().fileHost = service_->BaseUrl() + "/files";
+        ServiceEndpoints::Current().probe = service_->BaseUrl() + "/";
         SessionFixture::SetUp();
         options.start.reset();  // open on the menu
         session.reset();
@@ -54,6 +60,18 @@ class AdsSessionTest : public testsupport::SessionFixture {
         // The configuration pass of the ad layer answers from the embedded service.
         RunUntil([] { return Zanth::OwnAd::AdPolyCfg::Instance().Current() != nullptr; });
         ASSERT_NE(Zanth::OwnAd::AdPolyCfg::Instance().Current(), nullptr);
+        // Ads show promoted games whose banners are decoded: the menu's widget fetches and decodes them.
+        // (Decodes still running for an earlier run may land in the cache too: only this run's count.)
+        const std::string base = service_->BaseUrl();
+        auto decodedHere = [base] {
+            const Zanth::BestGifCache& cache = Zanth::BestGifCache::Instance();
+            for (int i = 0; i < cache.GetCacheCount(); ++i)
+                if (cache.GetUrlAt(static_cast<std::size_t>(i)).rfind(base, 0) == 0)
+                    return true;
+            return false;
+        };
+        RunUntil(decodedHere);
+        ASSERT_TRUE(decodedHere());
         EXPECT_TRUE(std::filesystem::exists(data / "ownPolyCfg.json"));
     }
     void TearDown() override {
@@ -68,6 +86,9 @@ class AdsSessionTest : public testsupport::SessionFixture {
         Zanth::OwnAd::AdPolyCfg::ResetForTests();
         Zanth::OwnAd::AdPolyCfg::isHadLoad = false;
         Zanth::AdDisplayer::ResetClassState();
+        Zanth::BestGifCache::ResetForTests();
+        Zanth::GIFPlay::ResetClassStateForTests();
+        Zanth::OwnAd::OwnAdNetCfg::ResetForTests();
         Zanth::TimeSpanManager::ResetForTests();
         Daily7SignManager::ResetForTests();
     }
@@ -152,6 +173,9 @@ TEST_F(AdsSessionTest, TheStatisticsPanelsVideoPaysItsCoinsOnlyWhenWatchedThroug
     ASSERT_NE(hud, nullptr);
     PlayerStatisticPanel* panel = hud->playerStatisticPanel.Get();
     ASSERT_NE(panel, nullptr);
+    // The SDK's first video is asked for once its properties are in (the session's connection probe).
+    RunUntil([] { return AdsManager::instance && AdsManager::instance->PropertiesFetched(); });
+    ASSERT_TRUE(AdsManager::instance && AdsManager::instance->PropertiesFetched());
     const std::string murderer = "Rex";
     panel->Show(MatchLeftEvent{GameMode::FFA, 120, 2, 80.0f, murderer});
     Frames(2);
@@ -161,7 +185,7 @@ TEST_F(AdsSessionTest, TheStatisticsPanelsVideoPaysItsCoinsOnlyWhenWatchedThroug
     const struct {
         int earned;
         bool offered;
-    } offers[] = {{100, false}, {108, false}, {109, true}, {200, true}};
+    } offers[] = {{100, false}, {106, false}, {107, true}, {200, true}};
     for (const auto& o : offers) {
         panel->ShowAdButton(o.earned);
         EXPECT_EQ(panel->btnAd.Get()->gameObject().activeSelf(), o.offered) << o.earned;
