@@ -45,7 +45,7 @@ BannerStrip& BannerStrip::Build(engine::Scene& scene, GameContext& context, cons
     MenuWidgets::Label(scene, face, "", 30.0f, {90.0f, 48.0f}, {-820.0f, 2.0f}, false,
                        engine::TextAnchor::MiddleCenter, MenuWidgets::kInk)
         .text = engine::Localization::Translate("Ad", "Ad");
-    engine::Text& name = MenuWidgets::Label(scene, face, "", h * 0.3f, {1100.0f, h * 0.6f}, {90.0f, 0.0f},
+    engine::Text& name = MenuWidgets::Label(scene, face, "", h * 0.3f, {1080.0f, h * 0.6f}, {120.0f, 0.0f},
                                             false, engine::TextAnchor::MiddleLeft);
     engine::Text& network =
         MenuWidgets::Label(scene, face, "", h * 0.2f, {220.0f, h * 0.5f}, {820.0f, 0.0f}, false,
