@@ -28,6 +28,10 @@ void AdUtilites::Seed(std::uint64_t seed) {
     Slot().emplace(seed);
 }
 
+std::uint64_t AdUtilites::Draw() {
+    return Generator()();
+}
+
 int AdUtilites::GetIdxByWeigthForList(const std::vector<OwnAd::Flow>& flows) {
     std::int64_t total = 0;
     for (const OwnAd::Flow& f : flows)

@@ -2,6 +2,7 @@
 
 #include "ads/AdDisplayer.h"
 #include "ads/AdOverlay.h"
+#include "ads/AdUtilites.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsService.h"
 #include "ads/AdsSettings.h"
@@ -10,6 +11,7 @@
 #include "ads/OwnAdNetCfg.h"
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Network.h"
 #include "match/GameManager.h"
@@ -50,6 +52,9 @@ std::vector<Zanth::Ads::PromotedGame> DecodedGames() {
 void Build(engine::Scene& scene, GameManager& gameManager) {
     GameContext& context = gameManager.context();
     const AdsSettings settings = AdsSettings::Load();
+    // Seeded here, at a fixed point of the build, so a seeded run repeats its ads too.
+    Zanth::AdUtilites::Seed(static_cast<std::uint64_t>(engine::Random::NextUInt()) << 32 |
+                            engine::Random::NextUInt());
 
     auto& service = scene.CreateObject("Ads").AddComponent<AdsService>();
     service.kit = std::make_unique<Zanth::Ads::AdKit>();

@@ -1,10 +1,10 @@
 #include "ads/AdsManager.h"
 
 #include "ads/AdKit.h"
+#include "ads/AdUtilites.h"
 #include "common/GameContext.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Network.h"
@@ -83,9 +83,7 @@ void AdsManager::StartFetch() {
         return;
     }
     // A random query defeats caches between the game and the file host.
-    const std::uint64_t bust =
-        (static_cast<std::uint64_t>(engine::Random::NextUInt()) << 32 | engine::Random::NextUInt()) %
-        10000000001ULL;
+    const std::uint64_t bust = Zanth::AdUtilites::Draw() % 10000000001ULL;
     const std::string url = base + "/" + kPropertiesFile + "?t" + std::to_string(bust);
     const engine::WeakRef<AdsManager> self = this;
     Zanth::Net::C_WebRequest::Instance().Get(url, [self](engine::WebRequest& request) {
