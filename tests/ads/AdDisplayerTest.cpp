@@ -3,6 +3,12 @@
 #include "ads/AdUtilites.h"
 #include "engine/core/Time.h"
 #include "engine/ui/ScreenStack.h"
+#include "net/CustomAnalytics.h"
+#include "shell/Singleton.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 #include <climits>
 
@@ -260,6 +266,44 @@ TEST_F(AdDisplayerTest, SimulatedVideosPayAfterOneRealSecondWithTheClockFrozen) 
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_TRUE(Logged("Fake IAP is Over"));
     EXPECT_NE(ctx.screens.Top(), &d);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<nlohmann::json> AnalyticsLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+TEST_F(AdDisplayerTest, TheResultEventsCarryTheNetworkTheSkippedCountAndTheFailureLabels) {
+    Singleton<CustomAnalytics>::Instance().Start(folder.Path(), "Desktop");
+    gameReady = false;
+    AdDisplayer& d = Displayer(threeNetworks);
+    EXPECT_FALSE(d.ShowWeightInterstitialAd(false));
+    EXPECT_FALSE(d.ShowWeightRewardAD("Skin"));
+    gameReady = true;
+    ASSERT_TRUE(d.ShowWeightInterstitialAd(false));
+    WatchThrough();
+
+    std::vector<std::pair<std::string, std::string>> events;
+    for (const nlohmann::json& line : AnalyticsLines(folder / CustomAnalytics::kFileName))
+        events.emplace_back(line.value("event", ""), line.value("label", ""));
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0], (std::pair<std::string, std::string>{"Weight_Banner_Result", "Beacon - 0"}));
+    EXPECT_EQ(events[1], (std::pair<std::string, std::string>{"Weight_Inter_Result", "~播放失败~"}));
+    EXPECT_EQ(events[2],
+              (std::pair<std::string, std::string>{"Weight_Reward_Result", "defult - ~播放失败~"}));
+    // The two networks skipped before are counted with the ad that showed; its placement id is the
+    // client's for Beacon and the flow's own for Cinder.
+    EXPECT_EQ(events[3].first, "Weight_Inter_Result");
+    const bool beacon = events[3].second == "Beacon - 2";
+    EXPECT_TRUE(beacon || events[3].second == "Cinder - 2") << events[3].second;
+    EXPECT_EQ(events[4], (std::pair<std::string, std::string>{"AD_Inter", beacon ? "i-b" : "i-c"}));
 }
 
 }  // namespace
