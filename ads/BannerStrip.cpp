@@ -82,6 +82,15 @@ BannerStrip& BannerStrip::Build(engine::Scene& scene, GameContext& context, cons
 void BannerStrip::Show(const std::string& network, const PromotedGame& game, int position) {
     up_ = true;
     position_ = position;
+    // The kit's top positions put the strip along the top edge instead.
+    if (engine::GameObject* root = root_.Get()) {
+        if (auto* rt = root->GetComponent<engine::RectTransform>()) {
+            const float edge = AtBottom(position) ? 0.0f : 1.0f;
+            rt->SetAnchors({0.0f, edge}, {1.0f, edge});
+            rt->pivot = {0.5f, edge};
+            rt->SetAnchoredPosition({0.0f, 0.0f});
+        }
+    }
     if (engine::Text* t = name_.Get())
         t->text = game.title.empty() ? game.appName : game.appName + "  ·  " + game.title;
     if (engine::Text* t = network_.Get())

@@ -1,7 +1,7 @@
 #pragma once
-// BannerStrip: the ad banner as a strip along the bottom edge of the menu: a badge, the promoted game's
-// name and the network serving it. It shows while a banner is up and the menu is on screen, and hides
-// during matches.
+// BannerStrip: the ad banner as a strip along the bottom edge of the menu (the top edge for the kit's
+// top positions): a badge, the promoted game's banner and name, and the network serving it. It shows while a
+// banner is up and the menu is on screen, and hides during matches.
 
 #include "ads/AdKit.h"
 #include "ads/AdsSettings.h"

@@ -248,6 +248,11 @@ TEST_F(AdDisplayerTest, TheBannerStripShowsInTheMenuAndHidesInMatches) {
     EXPECT_TRUE(strip->Visible());
     AdDisplayer::Instance->SetBannerCanShow(false);
     EXPECT_FALSE(strip->Visible());
+    // A top position: the strip shows along the top, and nothing needs to keep clear of the bottom.
+    AdDisplayer::Instance->bannerAdPosition = 0;
+    AdDisplayer::Instance->SetBannerCanShow(true);
+    EXPECT_TRUE(strip->Visible());
+    EXPECT_FALSE(strip->BannerAtBottom());
 }
 
 TEST_F(AdDisplayerTest, SimulatedVideosPayAfterOneRealSecondWithTheClockFrozen) {
