@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "ads/Ads.h"
 #include "ads/OwnAds.h"
 #include "bots/Bots.h"
 #include "common/GameContext.h"
@@ -240,6 +241,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     Progression::Build(scene, gm);
     Shop::Build(scene, gm);
     Rewards::Build(scene, gm);
+    Ads::Build(scene, gm);
     Countries::Build(scene, context);
     if (options.analytics)
         Analytics::Build(scene, context, engine::DataFolder::Get());

@@ -344,6 +344,15 @@ PlayerStatisticPanel& BuildStatistics(engine::Scene& scene, GameContext& context
         if (PlayerStatisticPanel* p = self.Get())
             p->ClickExit();
     });
+    engine::Button& ad = TextButton(scene, "btnAd", c, {0.0f, -190.0f}, {440.0f, 110.0f}, Tr("Video +{0}"),
+                                    engine::Color{0.3f, 0.78f, 0.72f, 1.0f}, kInk);
+    panel.btnAd = &ad;
+    panel.txtAd = ad.gameObject().GetComponentInChildren<engine::Text>();
+    ad.onClick.Subscribe(panel, [self] {
+        if (PlayerStatisticPanel* p = self.Get())
+            p->ClickAd();
+    });
+    ad.gameObject().SetActive(false);
     root.SetActive(false);
     return panel;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/locale/Format.h"
 #include "engine/locale/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScreenStack.h"
 #include "engine/ui/Text.h"
 
@@ -36,10 +37,45 @@ void PlayerStatisticPanel::Show(const MatchLeftEvent& e) {
     // Only a completed match pays; a leave earns nothing, and the panel says so rather than promise.
     if (engine::Text* t = txtCoins.Get())
         t->text = engine::Format(Tr("Earned Coin : {0}"), 0);
+    ShowAdButton(0);
     gameObject().SetActive(true);
     if (!shown_ && context_->screens)
         context_->screens->Push(*this, *this);
     shown_ = true;
+}
+
+void PlayerStatisticPanel::ShowAdButton(int earnedCoins) {
+    adCoins_ = static_cast<int>(std::lround(0.23 * earnedCoins));
+    const bool offer = adCoins_ >= 25 && context_->services.ads->CheckSdkRewardedVideo();
+    if (engine::Text* t = txtAd.Get())
+        t->text = engine::Format(Tr("Video +{0}"), adCoins_);
+    if (engine::Button* b = btnAd.Get())
+        b->gameObject().SetActive(offer);
+}
+
+void PlayerStatisticPanel::ClickAd() {
+    if (adCoins_ < 25)
+        return;
+    if (engine::Button* b = btnAd.Get())
+        b->gameObject().SetActive(false);
+    const engine::WeakRef<PlayerStatisticPanel> self = this;
+    context_->services.ads->ShowSdkRewardedVideoAds(VideoAdType::EndGame, adCoins_, [self](bool watched) {
+        PlayerStatisticPanel* p = self.Get();
+        if (!p)
+            return;
+        if (watched)
+            p->SuccessVideoAds();
+        else if (engine::Button* b = p->btnAd.Get())
+            b->gameObject().SetActive(p->shown_);
+    });
+}
+
+void PlayerStatisticPanel::SuccessVideoAds() {
+    if (engine::Text* t = txtCoins.Get())
+        t->text = engine::Format(Tr("Earned Coin : {0}"), adCoins_);
+    adCoins_ = 0;
+    if (engine::Button* b = btnAd.Get())
+        b->gameObject().SetActive(false);
 }
 
 void PlayerStatisticPanel::ClickExit() {

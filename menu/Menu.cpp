@@ -1,6 +1,7 @@
 #include "menu/Menu.h"
 
 #include "common/GameContext.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +13,20 @@
 #include "menu/MenuUIManager.h"
 #include "shell/DesktopSettings.h"
 #include "shell/WholeGameCtrl.h"
+
+namespace {
+
+// The sound controller outlives the scene; it must not keep the audio system of a run that ended.
+class AudioDetach : public engine::Component {
+  public:
+    engine::AudioSystem* audio = nullptr;
+    void OnDestroy() override {
+        if (Zanth::AudioController::Instance().audio() == audio)
+            Zanth::AudioController::Instance().Attach(nullptr);
+    }
+};
+
+}  // namespace
 
 namespace Menu {
 
@@ -26,6 +41,7 @@ MenuUIManager& Build(engine::Scene& scene, GameManager& gameManager) {
     if (!app->screens)
         app->screens = context.screens;
     Zanth::AudioController::Instance().Attach(context.audio);
+    scene.CreateObject("AudioDetach").AddComponent<AudioDetach>().audio = context.audio;
     engine::Canvas::SetUiScale(DesktopSettings::Load().uiScale);
     scene.CreateObject("FocusGuard").AddComponent<FocusGuard>(gameManager);
     return MenuUIManager::Build(scene, gameManager);

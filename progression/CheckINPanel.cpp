@@ -1,5 +1,6 @@
 #include "progression/CheckINPanel.h"
 
+#include "common/GameContext.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuUIManager.h"
 #include "menu/MenuWidgets.h"
+#include "net/CustomAnalytics.h"
 #include "net/FireAnalytices.h"
 #include "net/GooglePlayManager.h"
 #include "progression/CheckINManager.h"
@@ -127,9 +129,14 @@ void CheckINPanel::SetButtonAni() {
         l->SetActive(due);
     if (engine::GameObject* l = doneLabel.Get())
         l->SetActive(!due);
-    // No rewarded videos yet: the double stays hidden rather than offering what cannot be paid.
+    const bool offer = due && !isplaying && context && context->services.ads->CanShowWeightRewardAD();
     if (engine::Button* d = btnDouble.Get())
-        d->gameObject().SetActive(false);
+        d->gameObject().SetActive(offer);
+    // The check-in button makes room for the double beside it.
+    if (engine::Button* b = btnCheckIn.Get()) {
+        if (auto* rt = b->gameObject().GetComponent<engine::RectTransform>())
+            rt->SetAnchoredPosition({offer ? -170.0f : 0.0f, -620.0f});
+    }
 }
 
 void CheckINPanel::CheckIN() {
@@ -160,9 +167,40 @@ void CheckINPanel::CheckIN() {
         GooglePlayManager::UnlockingAchievement(GameServicesIds::achievement_check_in_5);
 }
 
+void CheckINPanel::DoubleGet() {
+    if (isplaying || !context || !context->services.ads->CanShowWeightRewardAD())
+        return;
+    Singleton<FireAnalytices>::Instance().ViewPoint("CheckIn_Day_Double_Get");
+    IAds& ads = context->services.ads.Get();
+    if (!ads.ShowWeightRewardAD("Skin"))
+        return;
+    isplaying = true;
+    const engine::WeakRef<CheckINPanel> self = this;
+    ads.CompleteRewardedAdToEarnReward([self] {
+        if (CheckINPanel* p = self.Get())
+            p->OnAdPlaySuccess();
+    });
+    ads.SkipRewardedAd([self] {
+        if (CheckINPanel* p = self.Get())
+            p->OnADSkip();
+    });
+    if (engine::Button* d = btnDouble.Get())
+        d->gameObject().SetActive(false);
+}
+
 void CheckINPanel::OnAdPlaySuccess() {
     times = 2;
+    isplaying = false;
     CheckIN();
+    Singleton<CustomAnalytics>::Instance().Event(
+        "ad_act_click_info", std::map<std::string, std::string>{{"info", "checkDouble-complete"}});
+}
+
+void CheckINPanel::OnADSkip() {
+    isplaying = false;
+    SetButtonAni();
+    Singleton<CustomAnalytics>::Instance().Event(
+        "ad_act_click_info", std::map<std::string, std::string>{{"info", "checkDouble-skip"}});
 }
 
 engine::GameObject& CheckINPanel::Build(engine::Scene& scene, engine::GameObject& parent, MenuUIManager& menu,
@@ -230,8 +268,11 @@ engine::GameObject& CheckINPanel::Build(engine::Scene& scene, engine::GameObject
     panel.doneLabel = &Label(scene, check.gameObject(), "Come back tomorrow", 44.0f, {460.0f, 150.0f},
                              {0.0f, 4.0f}, true, engine::TextAnchor::MiddleCenter, kInk)
                            .gameObject();
-    engine::Button& twice =
-        TextButton(scene, root, "double", "Double", {300.0f, 150.0f}, {330.0f, -620.0f}, kTeal, {});
+    engine::Button& twice = TextButton(scene, root, "double", "Double", {300.0f, 150.0f}, {250.0f, -620.0f},
+                                       kTeal, [self = engine::WeakRef<CheckINPanel>(&panel)] {
+                                           if (CheckINPanel* p = self.Get())
+                                               p->DoubleGet();
+                                       });
     twice.gameObject().SetActive(false);
     panel.btnDouble = &twice;
     return root;

@@ -1,7 +1,8 @@
 #pragma once
 // CheckINPanel: the check-in calendar: a grid of numbered days (DayItemCtrl) showing each day's coins,
 // diamonds or skin and its amount, done days dimmed and today's day framed, and the check-in button.
-// The double button appears only once rewarded videos exist; a finished video pays the day twice.
+// While a check-in is due and a rewarded video is ready the double button offers the day twice; it
+// pays only when the video was watched to the end.
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -20,6 +21,7 @@ class Text;
 }  // namespace engine
 
 class MenuUIManager;
+struct GameContext;
 
 class DayItemCtrl : public engine::Component {
   public:
@@ -46,6 +48,10 @@ class CheckINPanel : public engine::Component {
     engine::WeakRef<engine::GameObject> doneLabel;
     engine::WeakRef<engine::Button> btnDouble;
     engine::AudioSystem* audio = nullptr;
+    /// The run's context, for the rewarded videos (null: no double is offered).
+    GameContext* context = nullptr;
+    /// A rewarded video for the double is running.
+    bool isplaying = false;
     int CurCheckDay = -1;
     /// Reward multiplier of the next check-in (2 after a watched video); back to 1 after each one.
     int times = 1;
@@ -57,8 +63,11 @@ class CheckINPanel : public engine::Component {
     void RefreshUI();
     void SetButtonAni();
     void CheckIN();
+    /// Starts the rewarded video of the double.
+    void DoubleGet();
     /// A watched video: the due day pays twice.
     void OnAdPlaySuccess();
+    void OnADSkip();
 
     void Start() override;
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "progression/Daily7Sign.h"
 
+#include "common/GameContext.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -148,7 +149,57 @@ void Daily7Sign::SignToday() {
         AnalyticsCatalogue::Check_In,
         std::vector<std::string>{AnalyticsCatalogue::day_of_week, AnalyticsCatalogue::total_sign},
         std::vector<std::string>{kWeekdays[weekday], std::to_string(sheet.TotalSignDays)});
-    engine::Log::Info("rewarded videos are not available: no double offered");
+    OfferDouble();
+}
+
+void Daily7Sign::OfferDouble() {
+    const bool ready = context && !isplaying && context->services.ads->CanShowWeightRewardAD();
+    if (engine::Button* b = btnDouble.Get())
+        b->gameObject().SetActive(ready);
+}
+
+void Daily7Sign::GetDoubleByViode() {
+    if (!context || isplaying || !context->services.ads->CanShowWeightRewardAD())
+        return;
+    IAds& ads = context->services.ads.Get();
+    // Marked only once a video runs: a refused start leaves the double to try again.
+    if (!ads.ShowWeightRewardAD("Skin"))
+        return;
+    isplaying = true;
+    const engine::WeakRef<Daily7Sign> self = this;
+    ads.CompleteRewardedAdToEarnReward([self] {
+        if (Daily7Sign* p = self.Get())
+            p->OnPlayAdSuccess();
+    });
+    ads.SkipRewardedAd([self] {
+        if (Daily7Sign* p = self.Get())
+            p->Skip();
+    });
+    if (engine::Button* b = btnDouble.Get())
+        b->gameObject().SetActive(false);
+}
+
+void Daily7Sign::OnPlayAdSuccess() {
+    isplaying = false;
+    Daily7SignManager& manager = Daily7SignManager::Instance();
+    if (manager.PayDouble()) {
+        if (engine::Text* t = txtRewardCoinCount.Get())
+            t->text = ProgressionText::Format("X{0}", 2 * manager.LastShownAmount());
+        if (MenuUIManager* menu = MenuUIManager::instance()) {
+            menu->UpdateCoinText();
+            menu->UpdataDiamondText();
+        }
+        if (audio)
+            audio->PlaySound("RewardChime");
+    }
+    if (engine::Button* b = btnDouble.Get())
+        b->gameObject().SetActive(false);
+}
+
+void Daily7Sign::Skip() {
+    isplaying = false;
+    if (engine::Button* b = btnDouble.Get())
+        b->gameObject().SetActive(false);
 }
 
 void Daily7Sign::GetTotalSignReward(int totalDay) {
@@ -180,6 +231,10 @@ void Daily7Sign::GetTotalSignReward(int totalDay) {
     if (audio)
         audio->PlaySound("SpecialReward");
     RefreshUI();
+    if (reward->diamonds > 0)
+        OfferDouble();
+    else if (engine::Button* b = btnDouble.Get())
+        b->gameObject().SetActive(false);
 }
 
 engine::GameObject& Daily7Sign::Build(engine::Scene& scene, engine::GameObject& parent, MenuUIManager& menu,
@@ -273,10 +328,17 @@ engine::GameObject& Daily7Sign::Build(engine::Scene& scene, engine::GameObject& 
     panel.txtRewardCoinCount = &Label(scene, tips.gameObject(), "", 64.0f, {360.0f, 120.0f}, {110.0f, 10.0f},
                                       false, engine::TextAnchor::MiddleLeft, kGold);
     const engine::WeakRef<engine::GameObject> tipsRef = &tips.gameObject();
-    TextButton(scene, tips.gameObject(), "ok", "OK", {300.0f, 120.0f}, {0.0f, -170.0f}, kGold, [tipsRef] {
+    TextButton(scene, tips.gameObject(), "ok", "OK", {260.0f, 120.0f}, {-150.0f, -170.0f}, kGold, [tipsRef] {
         if (engine::GameObject* t = tipsRef.Get())
             t->SetActive(false);
     });
+    engine::Button& twice = TextButton(scene, tips.gameObject(), "double", "Double", {260.0f, 120.0f},
+                                       {150.0f, -170.0f}, kTeal, [self] {
+                                           if (Daily7Sign* p = self.Get())
+                                               p->GetDoubleByViode();
+                                       });
+    twice.gameObject().SetActive(false);
+    panel.btnDouble = &twice;
     tips.gameObject().SetActive(false);
     panel.GetTips = &tips.gameObject();
     return root;

@@ -82,6 +82,11 @@ void Build(engine::Scene& scene, GameManager& gameManager) {
     engine::GameObject& tasks = TaskPanel::Build(scene, panels, *menu, context.audio);
     engine::GameObject& sign = Daily7Sign::Build(scene, panels, *menu, context.audio);
     engine::GameObject& checkIn = CheckINPanel::Build(scene, panels, *menu, context.audio);
+    // The double buttons reach the rewarded videos through the run's ad services.
+    if (auto* panel = sign.GetComponent<Daily7Sign>())
+        panel->context = &context;
+    if (auto* panel = checkIn.GetComponent<CheckINPanel>())
+        panel->context = &context;
     for (engine::GameObject* p : {&tasks, &sign, &checkIn}) {
         p->SetActive(false);
         p->transform().SetLocalPosition({0.0f, MenuUIManager::kPanelHiddenY, 0.0f});
