@@ -298,8 +298,8 @@ void GIFPlay::StartDecode(engine::WeakRef<GIFPlay> owner, std::string url, std::
     });
 }
 
-void GIFPlay::OnDecoded(engine::WeakRef<GIFPlay> owner, const std::string& url, BestGifCache::Frames frames,
-                        const std::string& why) {
+void GIFPlay::OnDecoded(engine::WeakRef<GIFPlay> owner, const std::string& url,
+                        const BestGifCache::Frames& frames, const std::string& why) {
     if (frames) {
         BestGifCache::Instance().AddCache(url, frames);
     } else {

@@ -89,8 +89,8 @@ class GIFPlay : public engine::Component {
     engine::Routine PreloadLater();
     void PreloadStep();
     static void StartDecode(engine::WeakRef<GIFPlay> owner, std::string url, std::vector<std::uint8_t> bytes);
-    static void OnDecoded(engine::WeakRef<GIFPlay> owner, const std::string& url, BestGifCache::Frames frames,
-                          const std::string& why);
+    static void OnDecoded(engine::WeakRef<GIFPlay> owner, const std::string& url,
+                          const BestGifCache::Frames& frames, const std::string& why);
     /// Bytes waiting for the running decode to finish, in arrival order.
     static std::deque<std::pair<std::string, std::vector<std::uint8_t>>>& asyncDicPool();
 

@@ -40,7 +40,7 @@ void OwnAdNetCfg::ResetForTests() {
     isHadLoadLoc = false;
 }
 
-void OwnAdNetCfg::LoadAdCfg(std::function<void()> onFinish) {
+void OwnAdNetCfg::LoadAdCfg(const std::function<void()>& onFinish) {
     if (isNetDataSetNull)
         return;
     if (ownAdCfg) {
@@ -137,7 +137,7 @@ std::optional<std::vector<OwnAdCfg>> OwnAdNetCfg::ParseList(const std::string& t
     }
 }
 
-const std::vector<OwnAdCfg>* OwnAdNetCfg::GetOwnAdCfg(std::function<void()> /*onFinish*/) {
+const std::vector<OwnAdCfg>* OwnAdNetCfg::GetOwnAdCfg(const std::function<void()>& /*onFinish*/) {
     if (isNetDataSetNull)
         return nullptr;
     if (!ownAdCfg) {

@@ -26,9 +26,9 @@ class OwnAdNetCfg {
     static inline bool isHadLoadLoc = false;
 
     /// Fetches the list (unless the banners of the list are all cached already, or "[]" came).
-    void LoadAdCfg(std::function<void()> onFinish);
+    void LoadAdCfg(const std::function<void()>& onFinish);
     /// The list, or null: after "[]", or while it is still loading (a load is then started).
-    const std::vector<OwnAdCfg>* GetOwnAdCfg(std::function<void()> onFinish = nullptr);
+    const std::vector<OwnAdCfg>* GetOwnAdCfg(const std::function<void()>& onFinish = nullptr);
     /// Reads the cache file, once per run.
     void LoadForLoc();
     /// Drops the game itself and the games installed on this desktop.

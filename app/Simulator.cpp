@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 
+#include "ads/AdOverlay.h"
 #include "app/Session.h"
 #include "app/SimAutopilot.h"
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequestPump.h"
+#include "engine/ui/ScreenStack.h"
 #include "hud/InGameUIManager.h"
 #include "hud/PauseScreen.h"
 #include "hud/PlayerStatisticPanel.h"
@@ -170,6 +172,17 @@ void Simulator::Step() {
     DrainWebRequests();
     session_.Frame(kFrameSeconds);
     ++frames_;
+    // An ad over the game stops its clock: the player closes it as soon as its countdown allows.
+    if (!adOverlaysFound_) {
+        adOverlaysFound_ = true;
+        for (Zanth::Ads::AdOverlay* ad : session_.scene().FindObjectsOfType<Zanth::Ads::AdOverlay>(true))
+            adOverlays_.emplace_back(ad);
+    }
+    for (const auto& weak : adOverlays_) {
+        Zanth::Ads::AdOverlay* ad = weak.Get();
+        if (ad && ad->Presenting() && ad->CanClose())
+            ad->RequestClose();
+    }
     if (!running_)
         return;
     const std::vector<PlayerController*> roster = gm_.Roster();

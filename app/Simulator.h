@@ -16,6 +16,10 @@
 class GameManager;
 class PlayerController;
 
+namespace Zanth::Ads {
+class AdOverlay;
+}
+
 namespace app {
 
 class Session;
@@ -107,6 +111,9 @@ class Simulator : public engine::Object {
     long frames_ = 0;
     std::vector<int> kills_, deaths_;
     std::vector<long> activeFrames_;
+    // The ad overlays of the scene, found once (they live as long as the scene).
+    std::vector<engine::WeakRef<Zanth::Ads::AdOverlay>> adOverlays_;
+    bool adOverlaysFound_ = false;
     SimMatch* current_ = nullptr;
     double matchStart_ = 0.0;
     bool snapshotTaken_ = false;

@@ -233,7 +233,13 @@ TEST_F(AdPolyCfgTest, WithTheServicesFileBrokenTheGameKeepsItsCachedConfiguratio
     const std::string cached = Cached();
     ASSERT_FALSE(cached.empty());
 
+    // Broken by hand while the service is down: a service that never loaded a good configuration
+    // answers with an error (a running one keeps serving the last good one).
+    svc.reset();
     std::ofstream(file, std::ios::trunc) << "{ broken";
+    svc = std::make_unique<service::Service>(config);
+    const auto restarted = svc->Start();
+    ASSERT_TRUE(restarted) << restarted.error;
     ResetState();
     AdPolyCfg::Instance().baseUrl = svc->BaseUrl();
     lines.clear();

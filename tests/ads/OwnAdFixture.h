@@ -29,6 +29,7 @@ namespace testsupport {
 /// A GIF of `frames` frames on a 8 x 4 screen, frame i filled with palette colour i % 4.
 inline std::vector<std::uint8_t> BannerGif(int frames, int delayCs = 5) {
     std::vector<GifFrameSpec> specs;
+    specs.reserve(static_cast<std::size_t>(frames > 0 ? frames : 0));
     for (int i = 0; i < frames; ++i)
         specs.push_back({0, 0, 8, 4, std::vector<std::uint8_t>(32, static_cast<std::uint8_t>(i % 4)),
                          DISPOSAL_UNSPECIFIED, NO_TRANSPARENT_COLOR, delayCs});

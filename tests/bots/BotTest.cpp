@@ -190,7 +190,10 @@ TEST_F(BotTest, RejoinBringsEveryBotBackAfterATimeOutOrALeave) {
             EXPECT_EQ(bots[i]->aiController.Get()->diffIdx, difficulty[i]);
             EXPECT_EQ(bots[i]->currentScore(), scores[i]) << "a bot keeps its score across the rejoin";
         }
-        // No bot comes back a second time from a respawn scheduled before the rejoin.
+        // No bot comes back a second time from a respawn scheduled before the rejoin (nor is any
+        // taken out of play by it). The bots hold their fire meanwhile, so a fair kill cannot blur that.
+        for (PlayerController* b : bots)
+            b->aiController.Get()->SetEnabled(false);
         StepSeconds(4.0);
         EXPECT_EQ(Playing(bots), static_cast<int>(bots.size()));
         ClearScene();

@@ -55,7 +55,9 @@ inline WrittenGif WriteGif(int width, int height, std::vector<GifColorType> pale
         std::vector<GifPixelType> line(static_cast<std::size_t>(f.width));
         for (int y = 0; y < f.height; ++y) {
             for (int x = 0; x < f.width; ++x)
-                line[static_cast<std::size_t>(x)] = f.indices[static_cast<std::size_t>(y * f.width + x)];
+                line[static_cast<std::size_t>(x)] =
+                    f.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) +
+                              static_cast<std::size_t>(x)];
             EGifPutLine(gif, line.data(), f.width);
         }
     }

@@ -21,7 +21,8 @@ constexpr std::uint32_t kBlue = 0xFF0000FFu;
 const std::vector<GifColorType> kPalette{{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
 
 std::uint32_t At(const engine::GifAnimation& a, std::size_t frame, int x, int y) {
-    return a.frames[frame].pixels[static_cast<std::size_t>(y * a.width + x)];
+    return a.frames[frame].pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                                  static_cast<std::size_t>(x)];
 }
 
 // Three frames on a 4 x 2 screen: a red fill, a green patch with a transparent hole that is cleared
