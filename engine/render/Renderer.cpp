@@ -186,8 +186,12 @@ void Renderer::CollectDrawList(const ComponentList<T>& kept) {
 
 void Renderer::DrawWorld(Camera2D& camera) {
     CollectDrawList(scene_.Kept<Renderable2D>());
-    for (const DrawEntry& e : drawList_)
-        static_cast<Renderable2D*>(e.item)->Draw(*this, camera);
+    for (const DrawEntry& e : drawList_) {
+        // One drawn earlier in the pass may switch others off (a bake taking over its sprites).
+        auto* item = static_cast<Renderable2D*>(e.item);
+        if (item->enabled())
+            item->Draw(*this, camera);
+    }
 
     for (DarknessOverlay* d : scene_.Kept<DarknessOverlay>().items()) {
         if (d && d->enabled() && Scene::IsLive(*d))

@@ -69,6 +69,8 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
         ppu *= static_cast<float>(maxSide) / longest;
     const glm::ivec2 size{std::max(1, static_cast<int>(std::ceil(extent.x * ppu))),
                           std::max(1, static_cast<int>(std::ceil(extent.y * ppu)))};
+    // Whole pixels: the image spans a little more than the sprites, so it maps onto the world exactly.
+    hi = lo + glm::vec2(size) / ppu;
     SDL_Texture* target = renderer.MakeOwnedTarget(*this, size);
     if (!target)
         return false;
@@ -90,6 +92,7 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
                    : a.index < b.index;
     });
     const glm::vec2 view(size);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     for (const Baked& b : sprites) {
         const glm::vec3 p = b.sprite->transform().position();
         const glm::vec2 at{(p.x - lo.x) * ppu, (hi.y - p.y) * ppu};
