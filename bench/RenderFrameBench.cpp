@@ -2,8 +2,8 @@
 // presenting), measured frame by frame so the slowest frames show. Needs a display (run it under
 // xvfb-run for a software GL; LP_NUM_THREADS sets its threads). Beside it, in the same run, the cost
 // of presenting an empty frame on the same renderer, and frames that draw the floor and rocks sprite by
-// sprite instead of as their baked image (taken turn about with the measured frames, so a busy machine
-// slows both alike).
+// sprite instead of as their baked image (in blocks of a second taken turn about with the measured
+// frames, so a busy machine slows both alike).
 // Counters: median_ms, p99_ms, p99_over_median, empty_ms (the empty frame's median), ratio = median /
 // empty_ms, unbaked_ms (the sprite-by-sprite frames' median), baked_ratio = median / unbaked_ms.
 
@@ -77,19 +77,24 @@ void BM_WindowedFrame(benchmark::State& state) {
             drawUnbaked(i == 0);
             match.Frame(1.0 / 60.0);
         }
+        constexpr int kBlock = 60;  // frames drawn one way before switching to the other
+        int inBlock = 0;
         for (auto _ : state) {
             SDL_PumpEvents();
             Clock::time_point t0 = Clock::now();
             match.Frame(1.0 / 60.0);
             frames.push_back(Millis(Clock::now() - t0));
-            if (bakes.empty())
+            if (bakes.empty() || ++inBlock < kBlock)
                 continue;
+            inBlock = 0;
             state.PauseTiming();
             drawUnbaked(true);
-            SDL_PumpEvents();
-            t0 = Clock::now();
-            match.Frame(1.0 / 60.0);
-            unbaked.push_back(Millis(Clock::now() - t0));
+            for (int i = 0; i < kBlock; ++i) {
+                SDL_PumpEvents();
+                t0 = Clock::now();
+                match.Frame(1.0 / 60.0);
+                unbaked.push_back(Millis(Clock::now() - t0));
+            }
             drawUnbaked(false);
             state.ResumeTiming();
         }

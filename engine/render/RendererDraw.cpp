@@ -111,8 +111,6 @@ void Renderer::DrawTexture(const TextureView& texture, const QuadDraw& quad) {
     const SDL_Color c = ToSdl(quad.color);
     SDL_SetTextureColorMod(texture.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture.texture, c.a);
-    SDL_SetTextureBlendMode(texture.texture,
-                            texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
     if (quad.angle == 0.0f && flip == 0) {
         SDL_RenderCopyF(renderer_.get(), texture.texture, &src, &p.dst);

@@ -101,7 +101,8 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
             renderer.DrawSprite(*b.sprite->sprite, quad);
     }
     SDL_SetRenderTarget(sdl, previous);
-    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    // Blended like every other image: the software renderer's unblended path is no faster.
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
 
     held_.clear();
@@ -142,7 +143,7 @@ void SpriteBake2D::Draw(Renderer& renderer, const Camera2D& camera) {
     const glm::vec2 b = camera.WorldToScreen(glm::vec3(max_.x, min_.y, 0.0f));
     QuadDraw quad;
     quad.dst = {a.x, a.y, b.x - a.x, b.y - a.y};
-    renderer.DrawTexture(TextureView{texture, size_, true}, quad);
+    renderer.DrawTexture(TextureView{texture, size_}, quad);
 }
 
 }  // namespace engine

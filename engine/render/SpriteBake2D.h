@@ -2,8 +2,8 @@
 // SpriteBake2D: draws many sprites that never change (an arena's floor and its fixed rocks) as one
 // image. On its first draw with a renderer that makes pixels it paints every enabled sprite under its
 // roots into one texture covering their world bounds, over the camera's background colour, switches
-// those sprites off and from then on draws only that texture: one opaque quad, no blending, instead of
-// dozens of overlapping blended ones. Its sortingOrder places the whole image; give it the lowest order
+// those sprites off and from then on draws only that texture: one quad instead of dozens of
+// overlapping ones. Its sortingOrder places the whole image; give it the lowest order
 // of the sprites it holds. Sprites under the roots must stay where they are once baked; a root added
 // after the bake is not baked. Where no texture can be made the sprites are left to draw themselves.
 // The renderer keeps the texture (it must not outlive the renderer) until this component is gone.

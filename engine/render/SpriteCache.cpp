@@ -7,30 +7,6 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-bool IsOpaque(SDL_Surface& surface) {
-    if (!surface.format || surface.format->Amask == 0)
-        return surface.format != nullptr;
-    if (surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0)
-        return false;
-    const Uint32 mask = surface.format->Amask;
-    bool opaque = true;
-    for (int y = 0; y < surface.h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
-        for (int x = 0; x < surface.w; ++x) {
-            if ((row[x] & mask) != mask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(&surface);
-    return opaque;
-}
-
-}  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
@@ -95,7 +71,7 @@ bool SpriteCache::Fill(Item& item, const Sprite& sprite, int bucket) {
     }
     SDL_SetTextureBlendMode(item.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(item.texture.get(), SDL_ScaleModeLinear);
-    item.view = TextureView{item.texture.get(), {pixels->w, pixels->h}, IsOpaque(*pixels)};
+    item.view = TextureView{item.texture.get(), {pixels->w, pixels->h}};
     item.version = sprite.version();
     item.bytes = static_cast<std::size_t>(pixels->w) * static_cast<std::size_t>(pixels->h) * 4;
     bytes_ += item.bytes;

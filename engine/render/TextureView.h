@@ -10,9 +10,6 @@ namespace engine {
 struct TextureView {
     SDL_Texture* texture = nullptr;
     glm::ivec2 size{0};
-    /// Every pixel fully opaque: drawn untinted-alpha it needs no blending, which a software renderer
-    /// pays for per pixel.
-    bool opaque = false;
 };
 
 }  // namespace engine
