@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/SpriteAssets.h"
+#include "engine/render/SpriteBake2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
@@ -62,7 +63,7 @@ GameSettings LoadSettings() {
     return settings;
 }
 
-void BuildFloor(engine::Scene& scene, glm::vec2 rangeX, glm::vec2 rangeY) {
+engine::GameObject& BuildFloor(engine::Scene& scene, glm::vec2 rangeX, glm::vec2 rangeY) {
     engine::GameObject& floor = scene.CreateObject("Floor");
     const float margin = 12.0f;  // the view reaches past the walls
     for (float x = rangeX.x - margin; x < rangeX.y + margin; x += kFloorTile) {
@@ -75,6 +76,7 @@ void BuildFloor(engine::Scene& scene, glm::vec2 rangeX, glm::vec2 rangeY) {
             r.sortingOrder = CharacterTemplates::kFloorOrder;
         }
     }
+    return floor;
 }
 
 // Draws a wall as a grid of blocks of about its thickness (at most 2 units).
@@ -109,7 +111,7 @@ engine::GameObject& BuildWall(engine::Scene& scene, engine::GameObject& parent, 
 }
 
 // An obstacle: a trigger the characters are pushed out of by its nearest edge.
-void BuildWallArea(engine::Scene& scene, engine::GameObject& parent, glm::vec4 area) {
+engine::GameObject& BuildWallArea(engine::Scene& scene, engine::GameObject& parent, glm::vec4 area) {
     engine::GameObject& wall = scene.CreateObject("wall_area", &parent);
     wall.SetTag("wall_area");
     wall.SetLayer(engine::LayerMask::NameToLayer("Wall"));
@@ -125,6 +127,7 @@ void BuildWallArea(engine::Scene& scene, engine::GameObject& parent, glm::vec4 a
     shade.color = engine::Color{0.0f, 0.0f, 0.0f, 0.32f};
     shade.sortingOrder = CharacterTemplates::kWallOrder - 1;
     DrawBlocks(scene, wall, {area[2], area[3]}, "Arena/obstacle");
+    return wall;
 }
 
 // The touch aim pad over the lower part of the side opposite the stick (its anchor is placed from the
@@ -182,13 +185,17 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
     camera.SetOrthographicSize(settings.baseCameraOrthographicSize);
     camera.backgroundColor = engine::Color{0.29f, 0.5f, 0.27f, 1.0f};
 
-    BuildFloor(scene, rangeX, rangeY);
+    // The floor and the fixed rocks never move: drawn as one image (the outer walls move as the arena
+    // shrinks, so they draw themselves).
+    auto& bake = scene.CreateObject("FloorImage").AddComponent<engine::SpriteBake2D>();
+    bake.sortingOrder = CharacterTemplates::kFloorOrder;
+    bake.AddRoot(BuildFloor(scene, rangeX, rangeY));
     engine::GameObject& walls = scene.CreateObject("Walls");
     const float t = settings.wallThickness;
     const float width = rangeX.y - rangeX.x + 2 * t;
     const float height = rangeY.y - rangeY.x + 2 * t;
     for (const auto& area : settings.wallAreas)
-        BuildWallArea(scene, walls, area);
+        bake.AddRoot(BuildWallArea(scene, walls, area));
     std::vector<engine::GameObject*> wallObjects{
         &BuildWall(scene, walls, "WallLeft", {t, height}), &BuildWall(scene, walls, "WallRight", {t, height}),
         &BuildWall(scene, walls, "WallBottom", {width, t}), &BuildWall(scene, walls, "WallTop", {width, t})};

@@ -107,8 +107,11 @@ BenchMatch::BenchMatch(const MatchShape& shape, SDL_Window* window)
     for (const PlayerController* p : gm_->Roster())
         characters_.push_back(const_cast<PlayerController*>(p));
     if (shape.wander) {
-        for (std::size_t i = 0; i < characters_.size(); ++i)
+        // The wander is the only steering: a bot brain left on would turn the character back and forth.
+        for (std::size_t i = 0; i < characters_.size(); ++i) {
+            characters_[i]->aiController.Reset();
             characters_[i]->gameObject().AddComponent<Wander>(*characters_[i], i);
+        }
     }
 }
 

@@ -31,7 +31,7 @@ struct MatchShape {
     std::optional<int> characters;
     /// Food pellets; empty: the shipped scene value.
     std::optional<int> pellets;
-    /// Every character steers along a slowly turning course (bots do not play yet).
+    /// Every character steers along a slowly turning course instead of its bot brain.
     bool wander = false;
     std::uint64_t seed = 1;
 };

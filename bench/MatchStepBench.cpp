@@ -1,7 +1,8 @@
 // The game's fixed step beside the physics alone, in one run: each iteration runs one frame of the
 // game scene with exactly one fixed step (a 0.02 s frame, null renderer as in headless runs) and one
 // step of a bare Box2D copy of the same world (same bodies, fixtures, layer filtering and sleep
-// settings, the characters steered the same way, the weapons carried with their characters).
+// settings, the weapons carried with their characters). The copied characters take, each step, the
+// velocity their game character has (bots and wanderers alike), so both worlds move the same way.
 // Counters: game_us and box2d_us per step, ratio = game / box2d, allocs = heap allocations per
 // game step, x_realtime = how many times faster than real time a 60 Hz headless frame runs.
 
@@ -28,9 +29,7 @@ double Seconds(Clock::duration d) {
 struct Pair {
     bench::BenchMatch game;
     bench::RawWorld raw;
-    std::vector<std::pair<b2Body*, std::size_t>> steered;  // raw character bodies and their index
-    float speed = 0.0f;
-    long step = 0;
+    std::vector<std::pair<b2Body*, engine::Rigidbody2D*>> steered;  // raw character body, game body
 
     explicit Pair(const bench::MatchShape& shape) : game(shape), raw(Settle(game)) {
         const auto& characters = game.characters();
@@ -39,8 +38,7 @@ struct Pair {
             b2Body* copy = body ? raw.CopyOf(*body) : nullptr;
             if (!copy)
                 continue;
-            if (shape.wander)
-                steered.emplace_back(copy, i);
+            steered.emplace_back(copy, body);
             // The weapons and other bodies under the character follow it.
             for (auto* child : characters[i]->gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) {
                 if (child != body)
@@ -48,12 +46,6 @@ struct Pair {
                         raw.Carry(*copy, *c);
             }
         }
-        speed = characters.empty()
-                    ? 0.0f
-                    : glm::length(
-                          characters.front()->gameObject().GetComponent<engine::Rigidbody2D>()->velocity());
-        if (speed <= 0.0f)
-            speed = 3.2f;
     }
 
     static engine::PhysicsWorld2D& Settle(bench::BenchMatch& match) {
@@ -64,11 +56,10 @@ struct Pair {
     }
 
     void RawStep() {
-        for (const auto& [body, index] : steered) {
-            const glm::vec2 d = bench::BenchMatch::WanderDirection(step, index) * speed;
-            body->SetLinearVelocity(b2Vec2(d.x, d.y));
+        for (const auto& [body, source] : steered) {
+            const glm::vec2 v = source->velocity();
+            body->SetLinearVelocity(b2Vec2(v.x, v.y));
         }
-        ++step;
         raw.Step(engine::Time::FixedDeltaTime(), game.physics().velocityIterations,
                  game.physics().positionIterations);
     }

@@ -1,11 +1,15 @@
 // A windowed frame of the default match: the whole frame (simulation, drawing the world and the UI,
 // presenting), measured frame by frame so the slowest frames show. Needs a display (run it under
 // xvfb-run for a software GL; LP_NUM_THREADS sets its threads). Beside it, in the same run, the cost
-// of presenting an empty frame on the same renderer.
+// of presenting an empty frame on the same renderer, and frames that draw the floor and rocks sprite by
+// sprite instead of as their baked image (in blocks of a second taken turn about with the measured
+// frames, so a busy machine slows both alike).
 // Counters: median_ms, p99_ms, p99_over_median, empty_ms (the empty frame's median), ratio = median /
-// empty_ms.
+// empty_ms, unbaked_ms (the sprite-by-sprite frames' median), baked_ratio = median / unbaked_ms.
 
 #include "bench/BenchMatch.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteBake2D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +55,7 @@ void BM_WindowedFrame(benchmark::State& state) {
     }
     std::vector<double> empty;
     std::vector<double> frames;
+    std::vector<double> unbaked;
     {
         bench::BenchMatch match({}, window);
         SDL_Renderer* sdl = match.renderer().sdl();
@@ -63,11 +68,35 @@ void BM_WindowedFrame(benchmark::State& state) {
         }
         for (int i = 0; i < 120; ++i)
             match.Frame(1.0 / 60.0);  // the match's start-up, textures made
+        const auto bakes = match.scene().FindObjectsOfType<engine::SpriteBake2D>();
+        const auto drawUnbaked = [&](bool instead) {
+            for (engine::SpriteBake2D* bake : bakes)
+                bake->DrawSpritesInstead(instead);
+        };
+        for (int i = 0; i < 2; ++i) {  // both ways drawn once before measuring
+            drawUnbaked(i == 0);
+            match.Frame(1.0 / 60.0);
+        }
+        constexpr int kBlock = 60;  // frames drawn one way before switching to the other
+        int inBlock = 0;
         for (auto _ : state) {
             SDL_PumpEvents();
-            const Clock::time_point t0 = Clock::now();
+            Clock::time_point t0 = Clock::now();
             match.Frame(1.0 / 60.0);
             frames.push_back(Millis(Clock::now() - t0));
+            if (bakes.empty() || ++inBlock < kBlock)
+                continue;
+            inBlock = 0;
+            state.PauseTiming();
+            drawUnbaked(true);
+            for (int i = 0; i < kBlock; ++i) {
+                SDL_PumpEvents();
+                t0 = Clock::now();
+                match.Frame(1.0 / 60.0);
+                unbaked.push_back(Millis(Clock::now() - t0));
+            }
+            drawUnbaked(false);
+            state.ResumeTiming();
         }
     }
     SDL_DestroyWindow(window);
@@ -79,6 +108,9 @@ void BM_WindowedFrame(benchmark::State& state) {
     state.counters["p99_over_median"] = median > 0 ? p99 / median : 0.0;
     state.counters["empty_ms"] = emptyMedian;
     state.counters["ratio"] = emptyMedian > 0 ? median / emptyMedian : 0.0;
+    const double unbakedMedian = FramePercentile(unbaked, 0.5);
+    state.counters["unbaked_ms"] = unbakedMedian;
+    state.counters["baked_ratio"] = unbakedMedian > 0 ? median / unbakedMedian : 0.0;
 }
 BENCHMARK(BM_WindowedFrame)->Iterations(1200)->Unit(benchmark::kMillisecond);
 

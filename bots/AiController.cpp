@@ -28,9 +28,9 @@ glm::vec2 Planar(const engine::GameObject& o) {
     return {p.x, p.y};
 }
 
-std::vector<glm::vec2> Places(const std::vector<engine::GameObject*>& objects) {
-    std::vector<glm::vec2> out;
-    out.reserve(objects.size());
+const std::vector<glm::vec2>& Places(const std::vector<engine::GameObject*>& objects,
+                                     std::vector<glm::vec2>& out) {
+    out.clear();
     for (const engine::GameObject* o : objects)
         out.push_back(Planar(*o));
     return out;
@@ -153,18 +153,25 @@ void AiController::GetClosestObject() {
     if (self->isDeath || !gameObject().activeInHierarchy())
         return;
     const glm::vec2 at = Position();
-    const auto foods = engine::Physics2D::OverlapCircleAll(at, attributes->CheckFoodRadius, FoodMask());
-    const auto bodies = engine::Physics2D::OverlapCircleAll(at, attributes->CheckPlayerRadius,
-                                                            BotSettings::Mask(settings.playerLayers));
-    const auto knives = engine::Physics2D::OverlapCircleAll(at, attributes->CheckKnifeRadius,
-                                                            BotSettings::Mask(settings.knifeLayers));
+    // Every list below is a kept buffer: a sensing pass allocates nothing once they have grown.
+    SenseBuffers& b = sense_;
+    const auto& foods = b.foods;
+    const auto& bodies = b.bodies;
+    const auto& knives = b.knives;
+    engine::Physics2D::OverlapCircleNonAlloc(at, attributes->CheckFoodRadius, b.foods, FoodMask());
+    engine::Physics2D::OverlapCircleNonAlloc(at, attributes->CheckPlayerRadius, b.bodies,
+                                             BotSettings::Mask(settings.playerLayers));
+    engine::Physics2D::OverlapCircleNonAlloc(at, attributes->CheckKnifeRadius, b.knives,
+                                             BotSettings::Mask(settings.knifeLayers));
 
-    std::vector<engine::GameObject*> foodList;
+    std::vector<engine::GameObject*>& foodList = b.foodList;
+    foodList.clear();
     for (engine::Collider2D* c : foods) {
         if (c->enabled() && c->gameObject().activeInHierarchy())
             foodList.push_back(&c->gameObject());
     }
-    std::vector<engine::GameObject*> weaponList;
+    std::vector<engine::GameObject*>& weaponList = b.weaponList;
+    weaponList.clear();
     const engine::GameObject* container = gm->knivesParent.Get();
     for (engine::Collider2D* c : knives) {
         if (!c->enabled())
@@ -182,7 +189,8 @@ void AiController::GetClosestObject() {
             continue;
         weaponList.push_back(w);
     }
-    std::vector<PlayerController*> enemyList;
+    std::vector<PlayerController*>& enemyList = b.enemyList;
+    enemyList.clear();
     for (engine::Collider2D* c : bodies) {
         engine::GameObject* owner = &c->gameObject();
         if (owner == &gameObject() || owner->parent() == &gameObject())
@@ -203,12 +211,13 @@ void AiController::GetClosestObject() {
         }
     }
 
-    std::vector<engine::GameObject*> enemyBodies;
-    enemyBodies.reserve(enemyList.size());
+    std::vector<engine::GameObject*>& enemyBodies = b.enemyBodies;
+    enemyBodies.clear();
     for (PlayerController* e : enemyList)
         enemyBodies.push_back(&e->gameObject());
-    const AiFirstPicks picks = PickFirst(Places(weaponList), Places(enemyBodies), at);
-    const std::vector<glm::vec2> foodPlaces = Places(foodList);
+    const AiFirstPicks picks =
+        PickFirst(Places(weaponList, b.weaponPlaces), Places(enemyBodies, b.enemyPlaces), at);
+    const std::vector<glm::vec2>& foodPlaces = Places(foodList, b.foodPlaces);
     engine::GameObject* food = foodList.empty() ? nullptr : foodList[NearestOf(foodPlaces, at)];
     PlayerController* enemy = enemyList.empty() ? nullptr : enemyList[picks.enemy];
     engine::GameObject* weapon = weaponList.empty() ? nullptr : weaponList[picks.weapon];

@@ -15,8 +15,10 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace engine {
+class Collider2D;
 class GameObject;
 }  // namespace engine
 class GameManager;
@@ -72,4 +74,12 @@ class AiController : public BotBrain {
 
     /// The food layers this bot looks for now: by its hearts and level.
     std::uint32_t FoodMask() const;
+
+    struct SenseBuffers {
+        std::vector<engine::Collider2D*> foods, bodies, knives;
+        std::vector<engine::GameObject*> foodList, weaponList, enemyBodies;
+        std::vector<PlayerController*> enemyList;
+        std::vector<glm::vec2> foodPlaces, weaponPlaces, enemyPlaces;
+    };
+    SenseBuffers sense_;
 };

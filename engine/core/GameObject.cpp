@@ -188,10 +188,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 void GameObject::NotifyTransformChanged() {
-    // Index walk: a hook may add children.
+    // Index walk: a hook may add children. An inactive subtree is skipped: nothing in it takes part in
+    // physics, and what joins on activation reads its transform then.
     for (std::size_t i = 0; i < children_.size(); ++i) {  // NOLINT(modernize-loop-convert)
         GameObject& child = *children_[i];
-        if (!child.watchedBelow_)
+        if (!child.watchedBelow_ || !child.activeInHierarchy_)
             continue;
         child.transform_.RunOnChanged();
         child.NotifyTransformChanged();

@@ -10,7 +10,8 @@ namespace engine {
 void InvokeScheduler::Schedule(Component& owner, const std::string& name, double delay, double period,
                                std::function<void()> call) {
     entries_.push_back(Entry{&owner, name, Time::TimeSinceStart() + std::max(0.0, delay), period,
-                             nextOrder_++, std::move(call), false});
+                             nextOrder_++, std::make_shared<const std::function<void()>>(std::move(call)),
+                             false});
 }
 
 void InvokeScheduler::Cancel(const Component& owner, const std::string& name) {
@@ -62,14 +63,15 @@ void InvokeScheduler::RunDue() {
                                [order](const Entry& e) { return e.order == order; });
         if (it == entries_.end() || it->cancelled || !it->owner)
             continue;
-        std::function<void()> call = it->call;  // the entry may move while the call schedules more
+        const std::shared_ptr<const std::function<void()>> call = it->call;
         const bool repeating = it->period >= 0.0;
         if (repeating) {
             it->due = std::max(it->due + it->period, now + 1e-9);
         } else {
             it->cancelled = true;
         }
-        call();
+        if (*call)
+            (*call)();
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return e.cancelled || !e.owner; }),

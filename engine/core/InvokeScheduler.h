@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +36,9 @@ class InvokeScheduler {
         double due = 0.0;
         double period = -1.0;  // < 0: once
         std::uint64_t order = 0;
-        std::function<void()> call;
+        // Shared, so a firing takes its own hold on the call (the entry may move while the call
+        // schedules more) without copying what the call captured.
+        std::shared_ptr<const std::function<void()>> call;
         bool cancelled = false;
     };
     std::vector<Entry> entries_;

@@ -31,17 +31,26 @@ void Transform::SetOnChanged(std::function<void()> call) {
         owner_.MarkWatched();
 }
 
+// Setting the value a node already has changes nothing: its subtree keeps its kept world values and
+// nobody is told (a character facing the same way every step would otherwise move its whole tree).
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_)
+        return;
     localPosition_ = p;
     Changed();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_)
+        return;
+    localRotation_ = n;
     Changed();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_)
+        return;
     localScale_ = s;
     Changed();
 }

@@ -12,8 +12,8 @@ struct TweenManager::Tween {
     WeakRef<GameObject> target;
     bool hasTarget = false;
     glm::vec4 from{0.0f}, to{0.0f};
-    std::function<glm::vec4()> capture;  // reads the start value when the tween begins moving
-    std::function<void(glm::vec4)> apply;
+    InlineFunction<glm::vec4()> capture;  // reads the start value when the tween begins moving
+    InlineFunction<void(glm::vec4)> apply;
     float duration = 0.0f;
     float delay = 0.0f;
     float elapsed = 0.0f;
@@ -24,9 +24,9 @@ struct TweenManager::Tween {
     int played = 0;
     bool started = false;
     bool dead = false;
-    std::function<void(float)> onUpdate;
-    std::function<void(glm::vec4)> onUpdateVec;
-    std::function<void()> onComplete;
+    InlineFunction<void(float)> onUpdate;
+    InlineFunction<void(glm::vec4)> onUpdateVec;
+    InlineFunction<void()> onComplete;
 };
 
 TweenManager::TweenManager() = default;
@@ -66,17 +66,17 @@ TweenRef& TweenRef::SetLoops(int count, bool pingPong) {
     }
     return *this;
 }
-TweenRef& TweenRef::OnUpdate(std::function<void(float)> update) {
+TweenRef& TweenRef::OnUpdate(InlineFunction<void(float)> update) {
     if (auto* t = Live())
         t->onUpdate = std::move(update);
     return *this;
 }
-TweenRef& TweenRef::OnUpdateVec(std::function<void(glm::vec4)> update) {
+TweenRef& TweenRef::OnUpdateVec(InlineFunction<void(glm::vec4)> update) {
     if (auto* t = Live())
         t->onUpdateVec = std::move(update);
     return *this;
 }
-TweenRef& TweenRef::OnComplete(std::function<void()> complete) {
+TweenRef& TweenRef::OnComplete(InlineFunction<void()> complete) {
     if (auto* t = Live())
         t->onComplete = std::move(complete);
     return *this;
@@ -152,7 +152,7 @@ TweenRef TweenManager::Alpha(GameObject& target, float to, float duration) {
     return Add(std::move(t));
 }
 
-TweenRef TweenManager::DelayedCall(GameObject* target, float delay, std::function<void()> call) {
+TweenRef TweenManager::DelayedCall(GameObject* target, float delay, InlineFunction<void()> call) {
     auto t = Make();
     t->target = target;
     t->hasTarget = target != nullptr;

@@ -5,11 +5,11 @@
 // ends silently when the object is destroyed. Real-time tweens ignore the time scale.
 
 #include "engine/core/Ease.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 
 #include <glm/glm.hpp>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,7 +46,7 @@ class TweenManager {
     /// Fades every IAlphaTarget component of the object.
     TweenRef Alpha(GameObject& target, float to, float duration);
     /// Calls `call` after `delay` seconds.
-    TweenRef DelayedCall(GameObject* target, float delay, std::function<void()> call);
+    TweenRef DelayedCall(GameObject* target, float delay, InlineFunction<void()> call);
 
     void Cancel(int id);
     void CancelAll(const GameObject& target);
@@ -88,9 +88,9 @@ class TweenRef {
     TweenRef& SetIgnoreTimeScale(bool realTime = true);
     /// `count` repetitions (-1: forever); ping-pong plays every other repetition backwards.
     TweenRef& SetLoops(int count, bool pingPong = false);
-    TweenRef& OnUpdate(std::function<void(float)> update);
-    TweenRef& OnUpdateVec(std::function<void(glm::vec4)> update);
-    TweenRef& OnComplete(std::function<void()> complete);
+    TweenRef& OnUpdate(InlineFunction<void(float)> update);
+    TweenRef& OnUpdateVec(InlineFunction<void(glm::vec4)> update);
+    TweenRef& OnComplete(InlineFunction<void()> complete);
 
   private:
     TweenManager::Tween* Live() const;

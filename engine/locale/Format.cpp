@@ -43,7 +43,7 @@ void SkipSpaces(std::string_view text, std::size_t& pos) {
 }
 
 // Formats one hole's inside ("0", "1:00", "0,-8:N0"); null reason on success.
-const char* FormatHole(std::string_view hole, const std::vector<FormatArg>& args, std::string& out) {
+const char* FormatHole(std::string_view hole, std::span<const FormatArg> args, std::string& out) {
     std::size_t pos = 0;
     int index = 0;
     if (!ReadNumber(hole, pos, kMaxIndexDigits, index))
@@ -84,9 +84,9 @@ const char* FormatHole(std::string_view hole, const std::vector<FormatArg>& args
 
 }  // namespace
 
-std::string FormatComposite(std::string_view pattern, const std::vector<FormatArg>& args) {
+std::string FormatComposite(std::string_view pattern, std::span<const FormatArg> args) {
+    // No reserve: a short text (a clock's "02:59") stays inside the string itself, off the heap.
     std::string out;
-    out.reserve(pattern.size() + 16);
     for (std::size_t i = 0; i < pattern.size();) {
         const char c = pattern[i];
         const bool doubled = i + 1 < pattern.size() && pattern[i + 1] == c;

@@ -8,6 +8,8 @@
 
 #include "engine/locale/FormatArg.h"
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,11 +17,12 @@
 
 namespace engine {
 
-std::string FormatComposite(std::string_view pattern, const std::vector<FormatArg>& args);
+std::string FormatComposite(std::string_view pattern, std::span<const FormatArg> args);
 
 template <class... Args>
 std::string Format(std::string_view pattern, Args&&... args) {
-    return FormatComposite(pattern, std::vector<FormatArg>{FormatArg(std::forward<Args>(args))...});
+    const std::array<FormatArg, sizeof...(Args)> list{FormatArg(std::forward<Args>(args))...};
+    return FormatComposite(pattern, list);
 }
 
 }  // namespace engine

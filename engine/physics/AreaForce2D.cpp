@@ -44,11 +44,13 @@ void AreaForce2D::Apply(float dt) {
     const b2Vec2 force(dir.x, dir.y);
     const float linearKeep = 1.0f / (1.0f + dt * std::max(0.0f, drag));
     const float angularKeep = 1.0f / (1.0f + dt * std::max(0.0f, angularDrag));
-    std::vector<b2Body*> pushed;
-    for (const Collider2D* area : gameObject().GetComponents<Collider2D>()) {
+    std::vector<b2Body*>& pushed = pushed_;
+    pushed.clear();
+    gameObject().ForEachComponent<Collider2D>([&](const Collider2D& c) {
+        const Collider2D* area = &c;
         b2Fixture* mine = area->fixture_;
         if (!mine || !area->isTrigger())
-            continue;
+            return;
         for (b2ContactEdge* edge = mine->GetBody()->GetContactList(); edge; edge = edge->next) {
             b2Contact* contact = edge->contact;
             if (!contact->IsTouching())
@@ -75,7 +77,7 @@ void AreaForce2D::Apply(float dt) {
             if (angularKeep < 1.0f)
                 body->SetAngularVelocity(angularKeep * body->GetAngularVelocity());
         }
-    }
+    });
 }
 
 }  // namespace engine

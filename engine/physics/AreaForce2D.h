@@ -13,6 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+class b2Body;
 
 namespace engine {
 
@@ -43,6 +46,7 @@ class AreaForce2D : public Component {
 
     PhysicsWorld2D* world_ = nullptr;
     std::size_t worldIndex_ = 0;
+    std::vector<b2Body*> pushed_;  // bodies pushed this step, kept between steps
 };
 
 }  // namespace engine

@@ -178,12 +178,12 @@ void Collider2D::Rebuild() {
     world->DeliverOutsideStep();
 }
 
-void Collider2D::RefreshShape(bool force) {
+bool Collider2D::RefreshShape(bool force) {
     if (!fixture_)
-        return;
+        return false;
     const ShapeFrame frame = ComputeFrame(HostPose());
     if (!force && frame.NearlyEquals(frame_))
-        return;
+        return false;
     frame_ = frame;
     WriteShape(*fixture_->GetShape(), frame_);
     // Re-setting the pose makes Box2D recompute the fixture's broad-phase bounds from the new shape.
@@ -192,6 +192,7 @@ void Collider2D::RefreshShape(bool force) {
     host->SetAwake(true);  // a sleeping body would not notice what the new shape touches
     if (body_)
         body_->ApplyMass();
+    return true;
 }
 
 void Collider2D::FollowTransform() {
@@ -204,15 +205,20 @@ void Collider2D::FollowTransform() {
         Attach(*world);
         return;
     }
+    bool changed = false;
     if (ownBody_) {
         const Pose2D pose = Pose2D::Of(transform());
         const Pose2D current{{ownBody_->GetPosition().x, ownBody_->GetPosition().y}, ownBody_->GetAngle()};
         if (!pose.NearlyEquals(current) && pose.IsFinite()) {
             ownBody_->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
+            changed = true;
         }
     }
-    RefreshShape(false);
-    WakeOverlapping();
+    changed = RefreshShape(false) || changed;
+    // A static shape never updates its contacts with sleeping bodies: wake what it now lies on. A
+    // moving host is awake, and Box2D updates every contact of an awake moving body.
+    if (changed && fixture_->GetBody()->GetType() == b2_staticBody)
+        WakeOverlapping();
 }
 
 void Collider2D::WakeOverlapping() {

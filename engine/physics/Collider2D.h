@@ -83,7 +83,8 @@ class Collider2D : public Component {
     /// Leaves the world; Box2D's end-contact reports are queued, not delivered.
     void Detach();
     void Rebuild();
-    void RefreshShape(bool force);
+    /// True when the shape was written anew.
+    bool RefreshShape(bool force);
     /// Called by the world when this object's transform (or an ancestor's) changed.
     void FollowTransform();
     /// The object's layer changed: re-filter the fixture's contacts.

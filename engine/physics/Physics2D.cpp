@@ -14,14 +14,22 @@
 namespace engine {
 namespace {
 
-/// Collects the fixtures whose bounds overlap a box, then lets the caller test the exact shapes.
+/// Collects the fixtures whose bounds overlap a box, then lets the caller test the exact shapes. The
+/// list is one kept buffer (queries never nest: no game code runs while one is collected or tested).
 class BoundsQuery : public b2QueryCallback {
   public:
+    BoundsQuery() : fixtures(Buffer()) { fixtures.clear(); }
     bool ReportFixture(b2Fixture* fixture) override {
         fixtures.push_back(fixture);
         return true;
     }
-    std::vector<b2Fixture*> fixtures;
+    std::vector<b2Fixture*>& fixtures;
+
+  private:
+    static std::vector<b2Fixture*>& Buffer() {
+        static std::vector<b2Fixture*> buffer;
+        return buffer;
+    }
 };
 
 bool InMask(b2Fixture* fixture, std::uint32_t mask, Collider2D*& collider) {
@@ -34,6 +42,13 @@ bool InMask(b2Fixture* fixture, std::uint32_t mask, Collider2D*& collider) {
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(PhysicsWorld2D& world, const glm::vec2& point,
                                                      float radius, std::uint32_t layerMask) {
     std::vector<Collider2D*> out;
+    OverlapCircleNonAlloc(world, point, radius, out, layerMask);
+    return out;
+}
+
+std::size_t Physics2D::OverlapCircleNonAlloc(PhysicsWorld2D& world, const glm::vec2& point, float radius,
+                                             std::vector<Collider2D*>& out, std::uint32_t layerMask) {
+    out.clear();
     b2CircleShape circle;
     circle.m_p.Set(point.x, point.y);
     circle.m_radius = std::max(0.0f, radius);
@@ -52,7 +67,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(PhysicsWorld2D& world, cons
             out.push_back(collider);
         }
     }
-    return out;
+    return out.size();
 }
 
 Collider2D* Physics2D::OverlapPoint(PhysicsWorld2D& world, const glm::vec2& point, std::uint32_t layerMask) {
@@ -74,6 +89,16 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(const glm::vec2& point, flo
                                                      std::uint32_t layerMask) {
     PhysicsWorld2D* world = PhysicsWorld2D::Current();
     return world ? OverlapCircleAll(*world, point, radius, layerMask) : std::vector<Collider2D*>{};
+}
+
+std::size_t Physics2D::OverlapCircleNonAlloc(const glm::vec2& point, float radius,
+                                             std::vector<Collider2D*>& results, std::uint32_t layerMask) {
+    PhysicsWorld2D* world = PhysicsWorld2D::Current();
+    if (!world) {
+        results.clear();
+        return 0;
+    }
+    return OverlapCircleNonAlloc(*world, point, radius, results, layerMask);
 }
 
 Collider2D* Physics2D::OverlapPoint(const glm::vec2& point, std::uint32_t layerMask) {

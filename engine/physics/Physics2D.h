@@ -20,6 +20,11 @@ class Physics2D {
     /// Every collider on a layer in `layerMask` that overlaps the circle, in broad-phase order.
     static std::vector<Collider2D*> OverlapCircleAll(const glm::vec2& point, float radius,
                                                      std::uint32_t layerMask = LayerMask::kEverything);
+    /// The same colliders written into `results` (cleared first; its capacity is kept, so a caller
+    /// that keeps the vector allocates nothing once it has grown). Returns their count.
+    static std::size_t OverlapCircleNonAlloc(const glm::vec2& point, float radius,
+                                             std::vector<Collider2D*>& results,
+                                             std::uint32_t layerMask = LayerMask::kEverything);
     /// A collider on a layer in `layerMask` containing the point, or nullptr.
     static Collider2D* OverlapPoint(const glm::vec2& point, std::uint32_t layerMask = LayerMask::kEverything);
 
@@ -34,6 +39,8 @@ class Physics2D {
     // The same queries on a given world.
     static std::vector<Collider2D*> OverlapCircleAll(PhysicsWorld2D& world, const glm::vec2& point,
                                                      float radius, std::uint32_t layerMask);
+    static std::size_t OverlapCircleNonAlloc(PhysicsWorld2D& world, const glm::vec2& point, float radius,
+                                             std::vector<Collider2D*>& results, std::uint32_t layerMask);
     static Collider2D* OverlapPoint(PhysicsWorld2D& world, const glm::vec2& point, std::uint32_t layerMask);
 };
 

@@ -148,7 +148,12 @@ void PhysicsWorld2D::OnRender() {
     for (Rigidbody2D* body : bodies_) {
         if (body->type_ == RigidbodyType2D::Static)
             continue;
-        body->transform().SetRenderOffset(body->InterpolatedPosition() - body->position());
+        // A sleeping body drawn where it is stays there: it did not move in its last step (a zero
+        // offset means its last step started where it ended) and nothing moves it without waking it.
+        Transform& t = body->transform();
+        if (t.renderOffset() == glm::vec2(0.0f) && !body->isAwake())
+            continue;
+        t.SetRenderOffset(body->InterpolatedPosition() - body->position());
     }
 }
 

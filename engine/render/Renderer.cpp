@@ -134,6 +134,38 @@ void Renderer::DrawFrame() {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     camera_ = nullptr;
+    // Textures of owners that are gone go with them.
+    std::erase_if(owned_, [](const auto& entry) { return !entry.first; });
+}
+
+SDL_Texture* Renderer::MakeOwnedTarget(const Component& owner, glm::ivec2 size) {
+    if (!renderer_ || size.x <= 0 || size.y <= 0)
+        return nullptr;
+    TexturePtr texture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         size.x, size.y));
+    if (!texture) {
+        Log::Error("cannot make a {}x{} render target: {}", size.x, size.y, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* raw = texture.get();
+    const WeakRef<Component> ref(const_cast<Component*>(&owner));
+    for (auto& entry : owned_) {
+        if (entry.first == ref) {
+            entry.second = std::move(texture);
+            return raw;
+        }
+    }
+    owned_.emplace_back(ref, std::move(texture));
+    return raw;
+}
+
+SDL_Texture* Renderer::OwnedTarget(const Component& owner) const {
+    const WeakRef<Component> ref(const_cast<Component*>(&owner));
+    for (const auto& entry : owned_) {
+        if (entry.first == ref)
+            return entry.second.get();
+    }
+    return nullptr;
 }
 
 template <typename T>
@@ -154,8 +186,12 @@ void Renderer::CollectDrawList(const ComponentList<T>& kept) {
 
 void Renderer::DrawWorld(Camera2D& camera) {
     CollectDrawList(scene_.Kept<Renderable2D>());
-    for (const DrawEntry& e : drawList_)
-        static_cast<Renderable2D*>(e.item)->Draw(*this, camera);
+    for (const DrawEntry& e : drawList_) {
+        // One drawn earlier in the pass may switch others off (a bake taking over its sprites).
+        auto* item = static_cast<Renderable2D*>(e.item);
+        if (item->enabled())
+            item->Draw(*this, camera);
+    }
 
     for (DarknessOverlay* d : scene_.Kept<DarknessOverlay>().items()) {
         if (d && d->enabled() && Scene::IsLive(*d))

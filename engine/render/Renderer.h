@@ -9,6 +9,7 @@
 
 #include "engine/core/ComponentList.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Object.h"
 #include "engine/render/QuadDraw.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SpriteCache.h"
@@ -28,6 +29,7 @@ namespace engine {
 
 class Scene;
 class Camera2D;
+class Component;
 class Sprite;
 class IScreenLayer;
 
@@ -83,6 +85,12 @@ class Renderer : public IFrameSystem {
     void PushClip(const SDL_Rect& rect);
     void PopClip();
 
+    /// A render-target texture of `size` kept for `owner` until the owner is destroyed (swept after a
+    /// frame) or the renderer is; null on failure (logged). Replaces one the owner had.
+    SDL_Texture* MakeOwnedTarget(const Component& owner, glm::ivec2 size);
+    /// The texture MakeOwnedTarget made for `owner`, or null.
+    SDL_Texture* OwnedTarget(const Component& owner) const;
+
     SpriteCache& sprites() { return *sprites_; }
     TextCache& texts() { return *texts_; }
     /// The camera of the frame being drawn (null outside a draw or without a camera).
@@ -119,6 +127,7 @@ class Renderer : public IFrameSystem {
     std::vector<DrawEntry> drawList_;  // reused every frame
     std::vector<SDL_Rect> clips_;
     std::map<int, std::pair<TexturePtr, TextureView>> generated_;
+    std::vector<std::pair<WeakRef<Component>, TexturePtr>> owned_;
     Camera2D* camera_ = nullptr;
 };
 

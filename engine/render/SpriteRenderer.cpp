@@ -18,19 +18,25 @@ glm::vec2 SpriteRenderer::worldSize() const {
 }
 
 void SpriteRenderer::Draw(Renderer& renderer, const Camera2D& camera) {
+    QuadDraw q;
+    if (MakeQuad(camera.WorldToScreen(transform().RenderPosition()), camera.pixelsPerUnit(),
+                 camera.viewportSize(), q)) {
+        renderer.DrawSprite(*sprite, q);
+    }
+}
+
+bool SpriteRenderer::MakeQuad(glm::vec2 at, float pixelsPerUnit, glm::vec2 view, QuadDraw& q) const {
     if (!sprite || color.a <= 0.0f || fillAmount <= 0.0f)
-        return;
+        return false;
     const PlanarPose pose = PlanarPose::From(transform().rotation(), transform().lossyScale());
-    const glm::vec2 px = size.value_or(sprite->worldSize()) * pose.scale * camera.pixelsPerUnit();
+    const glm::vec2 px = size.value_or(sprite->worldSize()) * pose.scale * pixelsPerUnit;
     if (px.x < 0.25f || px.y < 0.25f)
-        return;
-    const glm::vec2 at = camera.WorldToScreen(transform().RenderPosition());
-    const glm::vec2 view = camera.viewportSize();
+        return false;
     const float reach = std::hypot(px.x, px.y);
     if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > view.x || at.y - reach > view.y)
-        return;
+        return false;
 
-    QuadDraw q;
+    q = QuadDraw{};
     q.flipX = pose.mirrored != flipX;
     q.flipY = flipY;
     const glm::vec2 pivot = sprite->pivot();
@@ -41,7 +47,7 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera2D& camera) {
     q.angle = pose.angle;
     q.color = color;
     q.uvMax.x = std::clamp(fillAmount, 0.0f, 1.0f);
-    renderer.DrawSprite(*sprite, q);
+    return true;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Tween.h"
+#include "engine/render/QuadDraw.h"
 #include "engine/render/Renderable2D.h"
 #include "engine/render/Sprite.h"
 
@@ -35,6 +36,9 @@ class SpriteRenderer : public Renderable2D, public IAlphaTarget {
     glm::vec2 worldSize() const;
 
     void Draw(Renderer& renderer, const Camera2D& camera) override;
+    /// The quad of this sprite drawn with its pivot at output point `at`, `pixelsPerUnit` output pixels
+    /// to a world unit, into an output of size `view`; false when nothing of it would show.
+    bool MakeQuad(glm::vec2 at, float pixelsPerUnit, glm::vec2 view, QuadDraw& quad) const;
 };
 
 }  // namespace engine

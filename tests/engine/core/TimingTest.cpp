@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ TEST_F(TimingTest, ScheduledCallsFireWhileInactiveAndInOrder) {
     EXPECT_EQ(fired, (std::vector<std::string>{"earlier", "first"}));
     EXPECT_FALSE(host->IsInvoking("ShieldOff"));
     EXPECT_EQ(scene->invokes().PendingCount(*host, "ShieldOff"), 0u);
+}
+
+TEST_F(TimingTest, AnEmptyScheduledCallIsPassedOverAndTheOthersStillFire) {
+    std::vector<std::string> fired;
+    host->Invoke("Nothing", 0.1f, std::function<void()>());
+    host->Invoke("After", 0.2f, [&] { fired.emplace_back("after"); });
+    EXPECT_NO_THROW(StepSeconds(0.3));
+    EXPECT_EQ(fired, (std::vector<std::string>{"after"}));
+    EXPECT_FALSE(host->IsInvoking("Nothing"));
 }
 
 TEST_F(TimingTest, CancelInvokeInsideTheCallStopsTheRepeat) {

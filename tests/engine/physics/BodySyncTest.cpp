@@ -62,6 +62,34 @@ TEST_F(BodySyncTest, MovingTheTransformOrAnAncestorTeleportsTheBody) {
     EXPECT_NEAR(Pos(child).y, 0.0f, 1e-3f);
 }
 
+TEST_F(BodySyncTest, ABodySwitchedOffWhileItsParentMovedAppearsWhereItsParentTookIt) {
+    // A mover carries a child body (kinematic, as a weapon in hand) and a plain collider; both are
+    // switched off while it travels and turns, then on again.
+    GameObject& mover = Object("Mover", {0, 0});
+    GameObject& child = Object("Child", {0, 0}, &mover);
+    child.transform().SetLocalPosition({1, 0, 0});
+    Rigidbody2D& body = child.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    child.AddComponent<engine::CircleCollider2D>(0.25f);
+    GameObject& plain = Object("Plain", {0, 0}, &mover);
+    plain.transform().SetLocalPosition({0, 2, 0});
+    plain.AddComponent<engine::CircleCollider2D>(0.25f);
+    StepFixed(1);
+    child.SetActive(false);
+    plain.SetActive(false);
+    mover.transform().SetPosition({5, 5, 0});
+    mover.transform().SetEulerAngles({0, 0, 90});
+    StepFixed(2);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 6}), nullptr);
+    child.SetActive(true);
+    plain.SetActive(true);
+    EXPECT_NEAR(body.position().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(body.position().y, 6.0f, 1e-5f);
+    EXPECT_NEAR(body.rotation(), 90.0f, 1e-3f);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 6}), &Col(child));
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 5}), &Col(plain));
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), nullptr) << "nothing left where the child was";
+}
+
 TEST_F(BodySyncTest, ChildCollidersJoinTheParentBodyWithTheirPlacementAndScale) {
     GameObject& root = Object("Root", {1, 1});
     root.transform().SetLocalScale({2, 2, 1});

@@ -55,8 +55,12 @@ TEST_F(QueryTest, OverlapCircleAllTestsExactShapesAndLayerMasks) {
         {engine::LayerMask::GetMask("Food", "Weapon"), Set{"F1", "W1"}},
         {engine::LayerMask::GetMask("Default"), Set{}},
     };
+    // The kept-list form answers the same, replacing whatever the list held.
+    std::vector<engine::Collider2D*> kept{&Col(diamond)};
     for (const Case& c : cases) {
         EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f, c.mask)), c.expected) << c.mask;
+        EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({0, 0}, 1.0f, kept, c.mask), c.expected.size()) << c.mask;
+        EXPECT_EQ(Names(kept), c.expected) << c.mask;
     }
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.7f, engine::LayerMask::GetMask("Food"))),
               (Set{"F1"}));

@@ -108,5 +108,65 @@ TEST_F(SleepTest, APelletActivatedOnARestingCharacterIsSeen) {
     EXPECT_EQ(character.GetComponent<Recorder>()->Count("TriggerEnter:Pellet"), 1);
 }
 
+TEST_F(SleepTest, AnAreaPlacedOnSleepingPelletsSeesThemWhateverCarriesIt) {
+    // A static area has no body of its own to update its contacts: moving it must wake what it lands
+    // on. An area carried by a moving body (a kinematic child, or a shape on the character) is awake
+    // itself, and an awake moving body's contacts are updated even against sleepers.
+    struct Case {
+        const char* what;
+        std::function<GameObject&(GameObject& holder)> area;  // builds the area under or as `holder`
+        bool moveHolder;                                      // the holder's transform is moved
+    };
+    const Case cases[] = {
+        {"static area moved by code",
+         [&](GameObject& holder) -> GameObject& {
+             holder.AddComponent<engine::CircleCollider2D>(0.5f).SetIsTrigger(true);
+             holder.AddComponent<Recorder>();
+             return holder;
+         },
+         true},
+        {"kinematic area carried by a moving character",
+         [&](GameObject& holder) -> GameObject& {
+             holder.AddComponent<Rigidbody2D>().SetDrag(6.0f);
+             GameObject& area = Object("Area", {0, 0}, &holder);
+             area.AddComponent<Rigidbody2D>(engine::RigidbodyType2D::Kinematic);
+             area.AddComponent<engine::CircleCollider2D>(0.5f).SetIsTrigger(true);
+             area.AddComponent<Recorder>();
+             return area;
+         },
+         true},
+        {"area on the character itself, walking",
+         [&](GameObject& holder) -> GameObject& {
+             holder.AddComponent<Rigidbody2D>().SetDrag(6.0f);
+             holder.AddComponent<engine::CircleCollider2D>(0.5f).SetIsTrigger(true);
+             holder.AddComponent<Recorder>();
+             return holder;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases) {  // a fresh world for each case
+            TearDown();
+            SetUp();
+        }
+        GameObject& pellet = Pellet("Pellet", {4, 0});
+        GameObject& holder = Object("Holder", {0, 0});
+        GameObject& area = c.area(holder);
+        StepFixed(60);
+        ASSERT_FALSE(Body(pellet).isAwake()) << c.what;
+        if (c.moveHolder) {
+            holder.transform().SetPosition({4.2f, 0, 0});
+            StepFixed(2);
+        } else {
+            for (int i = 0; i < 60 && area.GetComponent<Recorder>()->Count("TriggerEnter:Pellet") == 0; ++i) {
+                Body(holder).SetVelocity({6, 0});
+                StepFixed(1);
+            }
+        }
+        EXPECT_EQ(area.GetComponent<Recorder>()->Count("TriggerEnter:Pellet"), 1) << c.what;
+        EXPECT_EQ(pellet.GetComponent<Recorder>()->Count("TriggerEnter:" + area.name()), 1) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace physicstest

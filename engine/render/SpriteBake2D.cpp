@@ -1,0 +1,149 @@
+#include "engine/render/SpriteBake2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/PlanarPose.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+struct Baked {
+    SpriteRenderer* sprite;
+    std::size_t index;  // gathering order: creation order among equal sorting orders
+};
+
+}  // namespace
+
+void SpriteBake2D::AddRoot(GameObject& root) {
+    roots_.emplace_back(&root);
+}
+
+bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
+    std::vector<Baked> sprites;
+    glm::vec2 lo{std::numeric_limits<float>::max()};
+    glm::vec2 hi{std::numeric_limits<float>::lowest()};
+    for (const WeakRef<GameObject>& ref : roots_) {
+        GameObject* root = ref.Get();
+        if (!root)
+            continue;
+        for (SpriteRenderer* s : root->GetComponentsInChildren<SpriteRenderer>()) {
+            if (!s->enabled() || !s->sprite || s->color.a <= 0.0f)
+                continue;
+            // The box of the sprite turned by its rotation, about its pivot.
+            const PlanarPose pose = PlanarPose::From(s->transform().rotation(), s->transform().lossyScale());
+            const glm::vec2 size = s->worldSize();
+            const glm::vec2 pivot = s->sprite->pivot();
+            const glm::vec3 at = s->transform().position();
+            const float rad = glm::radians(pose.angle);
+            const float c = std::cos(rad);
+            const float sn = std::sin(rad);
+            for (const glm::vec2 corner :
+                 {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
+                const glm::vec2 local = (corner - pivot) * size;
+                const glm::vec2 world{at.x + local.x * c - local.y * sn, at.y + local.x * sn + local.y * c};
+                lo = glm::min(lo, world);
+                hi = glm::max(hi, world);
+            }
+            sprites.push_back({s, sprites.size()});
+        }
+    }
+    if (sprites.empty() || hi.x <= lo.x || hi.y <= lo.y)
+        return false;
+
+    // The camera's own resolution, unless the image would be too large for one texture.
+    const glm::vec2 extent = hi - lo;
+    float ppu = camera.pixelsPerUnit();
+    const float longest = std::max(extent.x, extent.y) * ppu;
+    if (longest > static_cast<float>(maxSide))
+        ppu *= static_cast<float>(maxSide) / longest;
+    const glm::ivec2 size{std::max(1, static_cast<int>(std::ceil(extent.x * ppu))),
+                          std::max(1, static_cast<int>(std::ceil(extent.y * ppu)))};
+    // Whole pixels: the image spans a little more than the sprites, so it maps onto the world exactly.
+    hi = lo + glm::vec2(size) / ppu;
+    SDL_Texture* target = renderer.MakeOwnedTarget(*this, size);
+    if (!target)
+        return false;
+
+    SDL_Renderer* sdl = renderer.sdl();
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    if (SDL_SetRenderTarget(sdl, target) != 0) {
+        Log::Error("cannot draw into the baked image: {}", SDL_GetError());
+        return false;
+    }
+    // Over the background colour, as the sprites are seen: the image is then opaque throughout.
+    const Color bg = camera.backgroundColor;
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderClear(sdl);
+    std::sort(sprites.begin(), sprites.end(), [](const Baked& a, const Baked& b) {
+        return a.sprite->sortingOrder != b.sprite->sortingOrder
+                   ? a.sprite->sortingOrder < b.sprite->sortingOrder
+                   : a.index < b.index;
+    });
+    const glm::vec2 view(size);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    for (const Baked& b : sprites) {
+        const glm::vec3 p = b.sprite->transform().position();
+        const glm::vec2 at{(p.x - lo.x) * ppu, (hi.y - p.y) * ppu};
+        QuadDraw quad;
+        if (b.sprite->MakeQuad(at, ppu, view, quad))
+            renderer.DrawSprite(*b.sprite->sprite, quad);
+    }
+    SDL_SetRenderTarget(sdl, previous);
+    // Blended like every other image: the software renderer's unblended path is no faster.
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+
+    held_.clear();
+    for (const Baked& b : sprites) {
+        b.sprite->SetEnabled(false);
+        held_.emplace_back(b.sprite);
+    }
+    min_ = lo;
+    max_ = hi;
+    size_ = size;
+    ppu_ = ppu;
+    return true;
+}
+
+void SpriteBake2D::DrawSpritesInstead(bool instead) {
+    if (!baked_ || instead == instead_)
+        return;
+    instead_ = instead;
+    for (const WeakRef<SpriteRenderer>& ref : held_) {
+        if (SpriteRenderer* s = ref.Get())
+            s->SetEnabled(instead);
+    }
+}
+
+void SpriteBake2D::Draw(Renderer& renderer, const Camera2D& camera) {
+    if (!renderer.drawsPixels() || failed_ || instead_)
+        return;
+    if (!baked_) {
+        baked_ = Bake(renderer, camera);
+        failed_ = !baked_;
+        if (!baked_)
+            return;
+    }
+    SDL_Texture* texture = renderer.OwnedTarget(*this);
+    if (!texture)
+        return;
+    const glm::vec2 a = camera.WorldToScreen(glm::vec3(min_.x, max_.y, 0.0f));
+    const glm::vec2 b = camera.WorldToScreen(glm::vec3(max_.x, min_.y, 0.0f));
+    QuadDraw quad;
+    quad.dst = {a.x, a.y, b.x - a.x, b.y - a.y};
+    renderer.DrawTexture(TextureView{texture, size_}, quad);
+}
+
+}  // namespace engine

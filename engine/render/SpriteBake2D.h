@@ -1,0 +1,59 @@
+#pragma once
+// SpriteBake2D: draws many sprites that never change (an arena's floor and its fixed rocks) as one
+// image. On its first draw with a renderer that makes pixels it paints every enabled sprite under its
+// roots into one texture covering their world bounds, over the camera's background colour, switches
+// those sprites off and from then on draws only that texture: one quad instead of dozens of
+// overlapping ones. Its sortingOrder places the whole image; give it the lowest order
+// of the sprites it holds. Sprites under the roots must stay where they are once baked; a root added
+// after the bake is not baked. Where no texture can be made the sprites are left to draw themselves.
+// The renderer keeps the texture (it must not outlive the renderer) until this component is gone.
+
+#include "engine/core/Object.h"
+#include "engine/render/Renderable2D.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class SpriteRenderer;
+
+class SpriteBake2D : public Renderable2D {
+  public:
+    /// The sprites under `root` (itself included) go into the image.
+    void AddRoot(GameObject& root);
+
+    /// The longest side of the image in pixels; the image is drawn scaled up when the bounds at the
+    /// camera's pixels per unit would be larger.
+    int maxSide = 4096;
+
+    bool baked() const { return baked_; }
+    /// Pixels per world unit of the image (0 until baked).
+    float pixelsPerUnit() const { return ppu_; }
+    /// World bounds of the image, lower left and upper right corners.
+    glm::vec2 boundsMin() const { return min_; }
+    glm::vec2 boundsMax() const { return max_; }
+
+    /// Once baked: true draws the held sprites one by one again instead of the image (to compare the
+    /// two, or while one of them must change); false goes back to the image.
+    void DrawSpritesInstead(bool instead);
+
+    void Draw(Renderer& renderer, const Camera2D& camera) override;
+
+  private:
+    bool Bake(Renderer& renderer, const Camera2D& camera);
+
+    std::vector<WeakRef<GameObject>> roots_;
+    std::vector<WeakRef<SpriteRenderer>> held_;
+    bool baked_ = false;
+    bool instead_ = false;
+    glm::ivec2 size_{0};
+    glm::vec2 min_{0.0f};
+    glm::vec2 max_{0.0f};
+    float ppu_ = 0.0f;
+    bool failed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// A baked group of sprites looks as the sprites drawn one by one did (order, tint and turn kept,
+// sprites out of view at bake time included), switches its sprites off, and leaves them alone where
+// nothing is drawn (headless).
+#include "engine/render/SpriteBake2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/support/RenderFixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+using engine::SpriteRenderer;
+using testsupport::PixelAt;
+using testsupport::Rgba;
+
+class SpriteBakeTest : public testsupport::RenderFixture {
+  protected:
+    /// Four tiles side by side under one root, the last far to the right (out of view), and a
+    /// half-transparent turned slab over the first two, drawn above them.
+    engine::GameObject& BuildField() {
+        engine::GameObject& root = scene->CreateObject("Field");
+        const char* colours[][2] = {
+            {"red", "blue"}, {"lime", "white"}, {"yellow", "magenta"}, {"cyan", "red"}};
+        const float xs[] = {-1.5f, -0.5f, 0.5f, 6.5f};
+        for (int i = 0; i < 4; ++i) {
+            auto& r = scene->CreateObject("tile", &root).AddComponent<SpriteRenderer>();
+            r.sprite = SvgSprite(std::string("tile") + std::to_string(i),
+                                 testsupport::HalvesSvg(colours[i][0], colours[i][1]));
+            r.sortingOrder = -10;
+            r.transform().SetLocalPosition({xs[i], 0.0f, 0.0f});
+        }
+        auto& slab = scene->CreateObject("slab", &root).AddComponent<SpriteRenderer>();
+        slab.sprite = SvgSprite("slab", testsupport::HalvesSvg("black", "black"));
+        slab.color = engine::Color{0.0f, 0.0f, 0.0f, 0.5f};
+        slab.size = glm::vec2(1.2f, 0.5f);
+        slab.sortingOrder = -9;
+        slab.transform().SetLocalPosition({-1.0f, 0.1f, 0.0f});
+        slab.transform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+        return root;
+    }
+    static int Far(const engine::SurfacePtr& a, const engine::SurfacePtr& b, int tolerance) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                n += PixelAt(*a, x, y).Near(PixelAt(*b, x, y), tolerance) ? 0 : 1;
+        return n;
+    }
+};
+
+TEST_F(SpriteBakeTest, TheImageLooksLikeTheSpritesItHolds) {
+    camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    engine::GameObject& field = BuildField();
+    const engine::SurfacePtr drawn = Capture();
+    camera->transform().SetPosition({6.0f, 0.0f, 0.0f});
+    const engine::SurfacePtr drawnFar = Capture();
+    camera->transform().SetPosition({0.0f, 0.0f, 0.0f});
+
+    auto& bake = scene->CreateObject("Bake").AddComponent<engine::SpriteBake2D>();
+    bake.sortingOrder = -10;
+    bake.AddRoot(field);
+    const engine::SurfacePtr baked = Capture();
+    ASSERT_TRUE(bake.baked());
+    for (SpriteRenderer* s : field.GetComponentsInChildren<SpriteRenderer>())
+        EXPECT_FALSE(s->enabled()) << "a baked sprite no longer draws itself";
+    // Resampled once more: colours may differ a little along the edges, nowhere much.
+    EXPECT_LE(Far(drawn, baked, 12), kWidth * kHeight / 50);
+    EXPECT_EQ(Far(drawn, baked, 60), 0);
+
+    camera->transform().SetPosition({6.0f, 0.0f, 0.0f});  // the tile out of view when baked
+    const engine::SurfacePtr bakedFar = Capture();
+    EXPECT_LE(Far(drawnFar, bakedFar, 12), kWidth * kHeight / 50);
+    EXPECT_EQ(Far(drawnFar, bakedFar, 60), 0);
+
+    bake.DrawSpritesInstead(true);
+    EXPECT_EQ(Far(drawnFar, Capture(), 0), 0) << "the sprites one by one again";
+    bake.DrawSpritesInstead(false);
+    EXPECT_EQ(Far(bakedFar, Capture(), 0), 0);
+}
+
+TEST(SpriteBakeHeadlessTest, NothingIsBakedWhereNothingIsDrawn) {
+    engine::Scene scene;
+    engine::FrameLoop loop(scene);
+    auto renderer = engine::Renderer::CreateNull(scene);
+    loop.AddSystem(*renderer);
+    scene.CreateObject("Camera").AddComponent<engine::Camera2D>();
+    engine::GameObject& root = scene.CreateObject("Field");
+    auto& sprite = root.AddComponent<SpriteRenderer>();
+    auto& bake = scene.CreateObject("Bake").AddComponent<engine::SpriteBake2D>();
+    bake.AddRoot(root);
+    loop.Frame(1.0 / 60.0);
+    EXPECT_FALSE(bake.baked());
+    EXPECT_TRUE(sprite.enabled());
+    loop.RemoveSystem(*renderer);
+}
+
+}  // namespace
