@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
+Uint8 BakeChannel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
@@ -84,7 +84,7 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
     // Over the background colour, as the sprites are seen: the image is then opaque throughout.
     const Color bg = camera.backgroundColor;
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_SetRenderDrawColor(sdl, BakeChannel(bg.r), BakeChannel(bg.g), BakeChannel(bg.b), 255);
     SDL_RenderClear(sdl);
     std::sort(sprites.begin(), sprites.end(), [](const Baked& a, const Baked& b) {
         return a.sprite->sortingOrder != b.sprite->sortingOrder

@@ -14,10 +14,10 @@ using engine::GifLimits;
 using testsupport::GifFrameSpec;
 using testsupport::WriteGif;
 
-constexpr std::uint32_t kClear = 0x00000000u;
-constexpr std::uint32_t kRed = 0xFFFF0000u;
-constexpr std::uint32_t kGreen = 0xFF00FF00u;
-constexpr std::uint32_t kBlue = 0xFF0000FFu;
+constexpr std::uint32_t kGifClear = 0x00000000u;
+constexpr std::uint32_t kGifRed = 0xFFFF0000u;
+constexpr std::uint32_t kGifGreen = 0xFF00FF00u;
+constexpr std::uint32_t kGifBlue = 0xFF0000FFu;
 const std::vector<GifColorType> kPalette{{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
 
 std::uint32_t At(const engine::GifAnimation& a, std::size_t frame, int x, int y) {
@@ -45,15 +45,15 @@ TEST(GifDecoderTest, CompositesFramesWithDisposalAndTransparency) {
     EXPECT_EQ(a.frames[0].delayMs, 70);
     EXPECT_EQ(a.frames[1].delayMs, 30);
 
-    EXPECT_EQ(At(a, 0, 0, 0), kRed);
-    EXPECT_EQ(At(a, 1, 1, 0), kRed) << "a transparent index keeps what lies below";
-    EXPECT_EQ(At(a, 1, 2, 0), kGreen);
-    EXPECT_EQ(At(a, 2, 1, 0), kClear) << "background disposal clears the frame's rectangle";
-    EXPECT_EQ(At(a, 2, 2, 0), kClear);
-    EXPECT_EQ(At(a, 2, 0, 0), kRed) << "outside the cleared rectangle nothing changes";
-    EXPECT_EQ(At(a, 2, 3, 1), kBlue);
-    EXPECT_EQ(At(a, 3, 3, 1), kRed) << "restore-to-previous takes the blue dot away again";
-    EXPECT_EQ(At(a, 3, 0, 1), kGreen);
+    EXPECT_EQ(At(a, 0, 0, 0), kGifRed);
+    EXPECT_EQ(At(a, 1, 1, 0), kGifRed) << "a transparent index keeps what lies below";
+    EXPECT_EQ(At(a, 1, 2, 0), kGifGreen);
+    EXPECT_EQ(At(a, 2, 1, 0), kGifClear) << "background disposal clears the frame's rectangle";
+    EXPECT_EQ(At(a, 2, 2, 0), kGifClear);
+    EXPECT_EQ(At(a, 2, 0, 0), kGifRed) << "outside the cleared rectangle nothing changes";
+    EXPECT_EQ(At(a, 2, 3, 1), kGifBlue);
+    EXPECT_EQ(At(a, 3, 3, 1), kGifRed) << "restore-to-previous takes the blue dot away again";
+    EXPECT_EQ(At(a, 3, 0, 1), kGifGreen);
 }
 
 TEST(GifDecoderTest, InterlacedRowsLandInPlace) {
@@ -64,7 +64,7 @@ TEST(GifDecoderTest, InterlacedRowsLandInPlace) {
     frame.interlace = true;
     const auto result = GifDecoder::Decode(WriteGif(1, 10, kPalette, {frame}).bytes);
     ASSERT_TRUE(result.animation) << result.error;
-    const std::uint32_t colours[] = {0xFF000000u, kRed, kGreen, kBlue};
+    const std::uint32_t colours[] = {0xFF000000u, kGifRed, kGifGreen, kGifBlue};
     for (int y = 0; y < 10; ++y)
         EXPECT_EQ(At(*result.animation, 0, 0, y), colours[y % 4]) << "row " << y;
 }
