@@ -90,7 +90,7 @@ std::optional<DPPolymer> AdPolyCfg::Parse(std::string_view text, std::string& wh
     }
 }
 
-void AdPolyCfg::LoadDpPoly(std::function<void()> onFinish) {
+void AdPolyCfg::LoadDpPoly(const std::function<void()>& onFinish) {
     if (dPPolymer && !TimeSpanManager::Instance().CheckTimeOverOrNull(kFrequencyKey))
         return;
     // A run pointed at no service reads its cached or shipped configuration without asking.

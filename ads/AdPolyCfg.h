@@ -30,7 +30,7 @@ class AdPolyCfg : public Singleton<AdPolyCfg> {
 
     /// Fetches the configuration unless one is loaded and its refresh time is ahead (then nothing
     /// runs, `onFinish` included). `onFinish` runs once the answer or the fallback is in.
-    void LoadDpPoly(std::function<void()> onFinish);
+    void LoadDpPoly(const std::function<void()>& onFinish);
     /// The current configuration; null (and a fetch started) when none is loaded yet.
     const DPPolymer* GetDPPolymer();
     /// The current configuration, without starting anything.

@@ -185,6 +185,10 @@ void AdsManager::ShowSdkRewardedVideoAds(VideoAdType type, int coin, std::functi
 }
 
 void AdsManager::HandleRewardBasedVideoRewarded() {
+    // Free coins are paid by the reward pop-up the caller opens with them; paying here too would pay
+    // the video twice.
+    if (currentVideoAdType == VideoAdType::FreeCoin)
+        return;
     Zanth::UserData::Instance().AddCoins(currentVideoAdCoin, true, false);
     if (context && context->audio)
         context->audio->PlaySound("RewardChime");

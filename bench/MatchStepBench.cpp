@@ -32,15 +32,14 @@ struct Pair {
     std::vector<std::pair<b2Body*, engine::Rigidbody2D*>> steered;  // raw character body, game body
 
     explicit Pair(const bench::MatchShape& shape) : game(shape), raw(Settle(game)) {
-        const auto& characters = game.characters();
-        for (std::size_t i = 0; i < characters.size(); ++i) {
-            auto* body = characters[i]->gameObject().GetComponent<engine::Rigidbody2D>();
+        for (const auto* character : game.characters()) {
+            auto* body = character->gameObject().GetComponent<engine::Rigidbody2D>();
             b2Body* copy = body ? raw.CopyOf(*body) : nullptr;
             if (!copy)
                 continue;
             steered.emplace_back(copy, body);
             // The weapons and other bodies under the character follow it.
-            for (auto* child : characters[i]->gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) {
+            for (auto* child : character->gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) {
                 if (child != body)
                     if (b2Body* c = raw.CopyOf(*child))
                         raw.Carry(*copy, *c);

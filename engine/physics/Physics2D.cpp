@@ -47,7 +47,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(PhysicsWorld2D& world, cons
 }
 
 std::size_t Physics2D::OverlapCircleNonAlloc(PhysicsWorld2D& world, const glm::vec2& point, float radius,
-                                             std::vector<Collider2D*>& out, std::uint32_t layerMask) {
+                                             std::vector<Collider2D*>& results, std::uint32_t layerMask) {
+    std::vector<Collider2D*>& out = results;
     out.clear();
     b2CircleShape circle;
     circle.m_p.Set(point.x, point.y);

@@ -170,6 +170,7 @@ TEST_F(AdPolyCfgTest, RemoveOtherAdPlatformKeepsOnlyTheNetworkInUseUnderLoadDefa
         const DPPolymer out = AdPolyCfg::RemoveOtherAdPlatform(*cfg);
         auto keys = [](const std::vector<Flow>& flows) {
             std::vector<std::string> k;
+            k.reserve(flows.size());
             for (const Flow& f : flows)
                 k.push_back(f.key);
             return k;

@@ -118,9 +118,11 @@ TEST_F(AdsManagerTest, ARequestReplacedBeforeItShowsIsAnsweredNotWatched) {
     gameReady = false;  // nothing loads, so the first request waits
     AdsManager& m = Fetched();
     std::vector<std::string> answers;
-    m.ShowSdkRewardedVideoAds(VideoAdType::FreeCoin, 10, [&](bool w) { answers.push_back(w ? "a+" : "a-"); });
+    m.ShowSdkRewardedVideoAds(VideoAdType::FreeCoin, 10,
+                              [&](bool w) { answers.emplace_back(w ? "a+" : "a-"); });
     Step(3);
-    m.ShowSdkRewardedVideoAds(VideoAdType::FreeCoin, 10, [&](bool w) { answers.push_back(w ? "b+" : "b-"); });
+    m.ShowSdkRewardedVideoAds(VideoAdType::FreeCoin, 10,
+                              [&](bool w) { answers.emplace_back(w ? "b+" : "b-"); });
     EXPECT_EQ(answers, (std::vector<std::string>{"a-"}));
     gameReady = true;
     Step(3);

@@ -23,6 +23,9 @@
 #include "profile/TimeSpanManager.h"
 #include "progression/Daily7Sign.h"
 #include "progression/Daily7SignManager.h"
+#include "progression/FreeCoinItem.h"
+#include "progression/FreeCoinPanel.h"
+#include "progression/RewardUIController.h"
 #include "service/Service.h"
 #include "support/TempFolder.h"
 
@@ -207,6 +210,57 @@ TEST_F(AdsSessionTest, TheStatisticsPanelsVideoPaysItsCoinsOnlyWhenWatchedThroug
     }
     EXPECT_EQ(panel->txtCoins.Get()->text.find("46") != std::string::npos, true)
         << panel->txtCoins.Get()->text;
+}
+
+}  // namespace
+
+namespace {
+
+// The free-coin card with the real ad layer: a video watched to the end fills the gift box, and the
+// coins arrive once, when the pop-up's Close pays them; closed early, nothing is paid.
+TEST_F(AdsSessionTest, AFreeCoinVideoWatchedThroughFillsTheGiftBoxAndCloseAloneDoesThePaying) {
+    RunUntil([] { return AdsManager::instance && AdsManager::instance->PropertiesFetched(); });
+    ASSERT_TRUE(AdsManager::instance && AdsManager::instance->PropertiesFetched());
+    FreeCoinPanel* panel = session->scene().FindObjectsOfType<FreeCoinPanel>(true).front();
+    ASSERT_NE(panel, nullptr);
+    for (const bool watch : {false, true}) {
+        SCOPED_TRACE(watch ? "watched" : "closed early");
+        panel->Show();
+        Frames(30);
+        FreeCoinItem* card =
+            panel->gameObject().GetComponent<FreeCoinPanelContentData>()->freeCoinItem.front().Get();
+        ASSERT_NE(card, nullptr);
+        RunUntil([card] { return card->priceButton.Get()->interactable; });
+        ASSERT_TRUE(card->priceButton.Get()->interactable) << "a video is ready";
+        const int before = Coins();
+        card->ClickPriceButton();
+        Frames(2);
+        AdOverlay* overlay = Overlay();
+        ASSERT_NE(overlay, nullptr);
+        Seconds(watch ? 15.2 : 2.0);
+        overlay->RequestClose();
+        Frames(2);
+        EXPECT_EQ(Coins(), before) << "nothing reaches the wallet straight from the video";
+        RewardUIController* popup = card->rewardPopup.Get();
+        ASSERT_NE(popup, nullptr);
+        if (!watch) {
+            EXPECT_FALSE(popup->IsShown());
+            panel->Hide();
+            Frames(2);
+            continue;
+        }
+        EXPECT_TRUE(popup->IsShown());
+        // The box shakes, bursts and counts the coins up before the pop-up may close.
+        for (int frame = 0; frame < 60 * 30 && popup->isRewarding; ++frame)
+            Frames(1);
+        EXPECT_FALSE(popup->isRewarding);
+        EXPECT_EQ(Coins(), before) << "the coins wait for Close";
+        EXPECT_TRUE(popup->Close());
+        Frames(2);
+        EXPECT_EQ(Coins(), before + card->settings.videoCoins);
+        EXPECT_FALSE(popup->Close()) << "a second Close pays nothing";
+        EXPECT_EQ(Coins(), before + card->settings.videoCoins);
+    }
 }
 
 }  // namespace
