@@ -11,6 +11,13 @@
 
 FireAirCtrl* FireAirCtrl::Intance = nullptr;
 
+FireAirCtrl::FireAirCtrl(GameManager& gameManager) : gameManager_(&gameManager) {}
+
+PlayerController* FireAirCtrl::Human() const {
+    GameManager* gm = gameManager_.Get();
+    return gm ? gm->Human() : nullptr;
+}
+
 void FireAirCtrl::Awake() {
     Intance = this;
 }
@@ -52,7 +59,7 @@ void FireAirCtrl::ApplySide() {
 }
 
 void FireAirCtrl::ShowMarker(bool shown) {
-    PlayerController* human = gameManager_->Human();
+    PlayerController* human = Human();
     if (!human)
         return;
     engine::GameObject* arrow = human->parts.fireArr.Get();
@@ -66,7 +73,7 @@ bool FireAirCtrl::OnPointerDown(const engine::PointerEventData& data) {
         return false;
     engine::RectTransform* anchor = ariTransform.Get();
     engine::RectTransform* bg = bgImg.Get();
-    PlayerController* human = gameManager_->Human();
+    PlayerController* human = Human();
     if (!anchor || !bg || !human || human->isDeath)
         return false;
     pointer_ = data.pointerId;
@@ -81,7 +88,7 @@ bool FireAirCtrl::OnPointerDown(const engine::PointerEventData& data) {
 
 void FireAirCtrl::OnDrag(const engine::PointerEventData& data) {
     engine::RectTransform* bg = bgImg.Get();
-    PlayerController* human = gameManager_->Human();
+    PlayerController* human = Human();
     if (!bg || !human || data.pointerId != pointer_)
         return;
     InputDirection = VirtualJoystick::DirectionFor(bg->ScreenToLocal(data.position), bg->size());
@@ -95,23 +102,24 @@ void FireAirCtrl::OnPointerUp(const engine::PointerEventData& data) {
     const bool throwing = isPointDown;
     const glm::vec3 direction = InputDirection;
     Release();
-    PlayerController* human = gameManager_->Human();
+    PlayerController* human = Human();
     if (!human)
         return;
-    if (!throwing || human->isDeath || gameManager_->currentGameState() != GameState::Game) {
+    GameManager* gm = gameManager_.Get();
+    if (!throwing || !gm || human->isDeath || gm->currentGameState() != GameState::Game) {
         human->isPointDonw = false;
         return;
     }
     // A finger lifted where it landed has no direction: the throw goes the way the character faces.
     const float length = glm::length(direction);
-    gameManager_->context().services.humanThrow->Throw(
+    gm->context().services.humanThrow->Throw(
         *human, length > 1e-4f ? std::optional<glm::vec3>(direction) : std::nullopt);
 }
 
 void FireAirCtrl::OnPointerCancel() {
     // An aim cut short must not keep the human's facing locked to the arrow.
     if (isPointDown) {
-        if (PlayerController* human = gameManager_->Human())
+        if (PlayerController* human = Human())
             human->isPointDonw = false;
     }
     Release();

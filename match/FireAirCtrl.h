@@ -17,10 +17,11 @@ namespace engine {
 class RectTransform;
 }
 class GameManager;
+class PlayerController;
 
 class FireAirCtrl : public engine::Component, public engine::IPointerHandler {
   public:
-    explicit FireAirCtrl(GameManager& gameManager) : gameManager_(&gameManager) {}
+    explicit FireAirCtrl(GameManager& gameManager);
 
     /// The pad of the running scene (the last one started).
     static FireAirCtrl* Intance;
@@ -52,7 +53,9 @@ class FireAirCtrl : public engine::Component, public engine::IPointerHandler {
     void ApplySide();
     void ShowMarker(bool shown);
     void Release();
+    /// The human while the match controller is there (it may go first when the scene ends).
+    PlayerController* Human() const;
 
-    GameManager* gameManager_;
+    engine::WeakRef<GameManager> gameManager_;
     std::int64_t pointer_ = 0;
 };
