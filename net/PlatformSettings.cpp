@@ -10,7 +10,7 @@
 
 namespace {
 
-std::optional<PlatformSettings>& Slot() {
+std::optional<PlatformSettings>& PlatformSettingsSlot() {
     static std::optional<PlatformSettings> settings;
     return settings;
 }
@@ -36,11 +36,11 @@ PlatformSettings Load() {
 }  // namespace
 
 const PlatformSettings& PlatformSettings::Get() {
-    if (!Slot())
-        Slot() = Load();
-    return *Slot();
+    if (!PlatformSettingsSlot())
+        PlatformSettingsSlot() = Load();
+    return *PlatformSettingsSlot();
 }
 
 void PlatformSettings::ResetForTests() {
-    Slot().reset();
+    PlatformSettingsSlot().reset();
 }

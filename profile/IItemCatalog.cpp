@@ -5,7 +5,7 @@
 namespace Zanth {
 namespace {
 
-std::shared_ptr<IItemCatalog>& Slot() {
+std::shared_ptr<IItemCatalog>& ItemCatalogSlot() {
     static std::shared_ptr<IItemCatalog> catalog;
     return catalog;
 }
@@ -13,14 +13,14 @@ std::shared_ptr<IItemCatalog>& Slot() {
 }  // namespace
 
 IItemCatalog& IItemCatalog::Current() {
-    auto& catalog = Slot();
+    auto& catalog = ItemCatalogSlot();
     if (!catalog)
         catalog = std::make_shared<SceneItemCatalog>();
     return *catalog;
 }
 
 void IItemCatalog::Set(std::shared_ptr<IItemCatalog> catalog) {
-    Slot() = std::move(catalog);
+    ItemCatalogSlot() = std::move(catalog);
 }
 
 }  // namespace Zanth

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<AppInfo>& Slot() {
+std::unique_ptr<AppInfo>& AppInfoSlot() {
     static std::unique_ptr<AppInfo> instance;
     return instance;
 }
@@ -17,7 +17,7 @@ std::unique_ptr<AppInfo>& Slot() {
 }  // namespace
 
 const AppInfo& AppInfo::Instance() {
-    auto& slot = Slot();
+    auto& slot = AppInfoSlot();
     if (!slot)
         SetInstance(Load());
     return *slot;
@@ -26,11 +26,11 @@ const AppInfo& AppInfo::Instance() {
 void AppInfo::SetInstance(AppInfo info) {
     info.CompleteLinks();
     engine::LinkOpener::SetAllowedHosts(info.allowedLinkHosts);
-    Slot() = std::make_unique<AppInfo>(std::move(info));
+    AppInfoSlot() = std::make_unique<AppInfo>(std::move(info));
 }
 
 void AppInfo::ResetForTests() {
-    Slot().reset();
+    AppInfoSlot().reset();
 }
 
 void AppInfo::CompleteLinks() {
