@@ -58,15 +58,6 @@ class AdsFixture : public testsupport::SceneFixture {
         Zanth::AdUtilites::Seed(7);
         AppInfo::ResetForTests();
     }
-    template <class F>
-    void RunUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        Step(2);
-    }
     std::vector<std::string> Errors() const {
         std::vector<std::string> out;
         for (const auto& r : lines)

@@ -77,16 +77,6 @@ class GameServicesFixture : public SceneFixture {
         SceneFixture::TearDown();
     }
 
-    /// Frames until `done` holds (at most ten seconds), then two more.
-    template <class F>
-    void RunUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        Step(2);
-    }
     void WaitIdle() {
         RunUntil([] {
             return !GooglePlayManager::Busy() && engine::WebRequestPump::Default().ActiveCount() == 0;

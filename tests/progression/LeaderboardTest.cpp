@@ -77,15 +77,6 @@ class LeaderboardTest : public testsupport::SceneFixture {
         UserData::ResetClassStateForTests();
         AppInfo::ResetForTests();
     }
-    template <class F>
-    void RunUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        Step(2);
-    }
     /// One Load, run to its end; how many times the completion ran.
     int LoadAndWait() {
         int finished = 0;

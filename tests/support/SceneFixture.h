@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace testsupport {
 
@@ -33,6 +35,17 @@ class SceneFixture : public ::testing::Test {
     /// Runs frames until `seconds` of real time have passed.
     void StepSeconds(double seconds, double delta = 1.0 / 60.0) {
         Step(static_cast<int>(seconds / delta + 0.5), delta);
+    }
+    /// Frames until `done` holds (at most ten seconds of real time, for answers from other threads
+    /// and the loopback service), then two more.
+    template <class F>
+    void RunUntil(F done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Step(2);
     }
 
     std::unique_ptr<engine::Scene> scene;
