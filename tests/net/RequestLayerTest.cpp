@@ -135,16 +135,6 @@ class RequestLayerTest : public testsupport::SceneFixture {
         loop->RemoveSystem(background);
         SceneFixture::TearDown();
     }
-    /// Runs frames until `done` holds (bounded, so a hang fails instead).
-    template <class F>
-    void RunUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        Step(2);  // anything that would wrongly come later
-    }
     /// Frames until no request is in flight.
     void RunIdle() {
         RunUntil([] { return engine::WebRequestPump::Default().ActiveCount() == 0; });
