@@ -45,6 +45,7 @@ class BenchMatch {
     BenchMatch& operator=(const BenchMatch&) = delete;
 
     void Frame(double realDelta) { loop_.Frame(realDelta); }
+    engine::FrameLoop& loop() { return loop_; }
     engine::Scene& scene() { return scene_; }
     engine::PhysicsWorld2D& physics() { return physics_; }
     engine::Renderer& renderer() { return *renderer_; }

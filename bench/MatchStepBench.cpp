@@ -3,8 +3,11 @@
 // step of a bare Box2D copy of the same world (same bodies, fixtures, layer filtering and sleep
 // settings, the weapons carried with their characters). The copied characters take, each step, the
 // velocity their game character has (bots and wanderers alike), so both worlds move the same way.
-// Counters: game_us and box2d_us per step, ratio = game / box2d, allocs = heap allocations per
-// game step, x_realtime = how many times faster than real time a 60 Hz headless frame runs.
+// Counters: game_us (the whole frame) and box2d_us per step, ratio = game / box2d; fixed_us = the
+// frame's fixed step alone (FixedUpdate, the physics step with its write-back, the contact messages),
+// fixed_ratio = fixed / box2d; update_us, late_us (Update with routines, scheduled calls and tweens;
+// LateUpdate); allocs = heap allocations per game step, x_realtime = how many times faster than real
+// time a 60 Hz headless frame runs, sim_us = its simulation (every phase but drawing).
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchMatch.h"
@@ -16,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -69,6 +73,8 @@ void RunPair(benchmark::State& state, const bench::MatchShape& shape) {
     double gameSeconds = 0.0;
     double rawSeconds = 0.0;
     std::uint64_t allocations = 0;
+    engine::FramePhaseTimes phases;
+    pair.game.loop().MeasurePhases(&phases);
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
         const Clock::time_point t0 = Clock::now();
@@ -81,10 +87,15 @@ void RunPair(benchmark::State& state, const bench::MatchShape& shape) {
         rawSeconds += Seconds(t2 - t1);
         state.SetIterationTime(Seconds(t1 - t0));
     }
+    pair.game.loop().MeasurePhases(nullptr);
     const auto n = static_cast<double>(state.iterations());
     state.counters["game_us"] = gameSeconds / n * 1e6;
     state.counters["box2d_us"] = rawSeconds / n * 1e6;
     state.counters["ratio"] = rawSeconds > 0 ? gameSeconds / rawSeconds : 0.0;
+    state.counters["fixed_us"] = phases.fixed / n * 1e6;
+    state.counters["fixed_ratio"] = rawSeconds > 0 ? phases.fixed / rawSeconds : 0.0;
+    state.counters["update_us"] = phases.update / n * 1e6;
+    state.counters["late_us"] = phases.late / n * 1e6;
     state.counters["allocs"] = static_cast<double>(allocations) / n;
     state.counters["bodies"] = static_cast<double>(pair.game.physics().bodyCount());
     state.counters["characters"] = static_cast<double>(pair.game.characters().size());
@@ -120,11 +131,18 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (int i = 0; i < 150; ++i)
         match.Frame(1.0 / 60.0);
     std::uint64_t allocations = 0;
+    engine::FramePhaseTimes phases;
+    match.loop().MeasurePhases(&phases);
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
         match.Frame(1.0 / 60.0);
         allocations += bench::AllocationCount() - before;
     }
+    match.loop().MeasurePhases(nullptr);
+    const auto frames = static_cast<double>(std::max(1L, phases.frames));
+    // The simulation of a frame: everything but drawing (the null renderer draws nothing anyway).
+    state.counters["sim_us"] =
+        (phases.input + phases.fixed + phases.update + phases.late + phases.end) / frames * 1e6;
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);

@@ -5,9 +5,24 @@
 //  3. Update   4. routines (next frame, seconds, conditions)   5. scheduled calls   6. tweens
 //  7. LateUpdate   8. rendering (OnRender)   9. end-of-frame routines   10. deferred destroys
 
+#include <chrono>
 #include <vector>
 
 namespace engine {
+
+/// Where a frame's time went, summed over the frames run while it is attached (see
+/// FrameLoop::MeasurePhases). Seconds of the steady clock; `fixed` holds every fixed step of the
+/// frame: FixedUpdate, the physics step, its contact messages and fixed-step waits.
+struct FramePhaseTimes {
+    double input = 0.0;
+    double fixed = 0.0;
+    double update = 0.0;  // Update, routines, scheduled calls, tweens
+    double late = 0.0;    // LateUpdate
+    double render = 0.0;  // OnRender
+    double end = 0.0;     // end-of-frame routines, systems and deferred destroys
+    long frames = 0;
+    long fixedSteps = 0;
+};
 
 class Scene;
 
@@ -36,7 +51,15 @@ class FrameLoop {
     /// At most this many fixed steps per frame, so a slow frame cannot snowball.
     int maxFixedStepsPerFrame = 8;
 
+    /// Adds each later frame's phase times to `times` (null stops it). For profiling and benchmarks:
+    /// a frame reads the clock a handful of times more while attached.
+    void MeasurePhases(FramePhaseTimes* times) { phases_ = times; }
+
   private:
+    using PhaseClock = std::chrono::steady_clock;
+    void Note(double FramePhaseTimes::*phase, PhaseClock::time_point& since);
+
+    FramePhaseTimes* phases_ = nullptr;
     Scene& scene_;
     std::vector<IFrameSystem*> systems_;
     double accumulator_ = 0.0;

@@ -198,6 +198,10 @@ bool Collider2D::RefreshShape(bool force) {
 void Collider2D::FollowTransform() {
     if (!fixture_)
         return;
+    // The body this shape rides on is writing its step back: the whole subtree moves with it, so the
+    // shape's place on the body stays as it was (a body moved by code is not pending).
+    if (body_ && body_->writeBackPending_ && !ownBody_)
+        return;
     if (FindBody() != body_) {
         // Reparented under another body (or away from one).
         PhysicsWorld2D* world = world_;

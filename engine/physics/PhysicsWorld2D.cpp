@@ -129,16 +129,26 @@ void PhysicsWorld2D::OnFixedStep() {
     holdDelivery_ = true;
     SyncLayers();
     const float dt = Time::FixedDeltaTime();
-    for (Rigidbody2D* body : bodies_) {
-        body->NoteStepStart();
+    // Bodies given a target take it in the bodies' order, as a pass over all of them would.
+    std::sort(moving_.begin(), moving_.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->worldIndex_ < b->worldIndex_; });
+    for (Rigidbody2D* body : moving_)
         body->BeginMove(dt);
-    }
     for (AreaForce2D* area : areas_)
         area->Apply(dt);
     world_->Step(dt, velocityIterations, positionIterations);
-    for (Rigidbody2D* body : bodies_) {
+    for (Rigidbody2D* body : moving_)
         body->EndMove();
-        body->NoteStepEnd();
+    moving_.clear();
+    // One pass after the step: note where each body ended and list the ones whose pose must go back
+    // to their transforms.
+    moved_.clear();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* body = bodies_[i];
+        if (!body->NoteStepEnd())
+            continue;
+        body->writeBackPending_ = true;
+        moved_.push_back({BodyDepth(body->gameObject()), static_cast<std::uint32_t>(i), body});
     }
     WriteBack();
 }
@@ -178,14 +188,6 @@ void PhysicsWorld2D::SyncLayers() {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    moved_.clear();
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody2D* body = bodies_[i];
-        if (!body->NeedsWriteBack())
-            continue;
-        body->writeBackPending_ = true;
-        moved_.push_back({BodyDepth(body->gameObject()), static_cast<std::uint32_t>(i), body});
-    }
     // Parents first: a child's world pose is then written against its parent's new pose, and the
     // pending flag keeps the parent's move from dragging the child's body along. Equal depths keep
     // the bodies' order (a plain sort on both keys: no scratch allocation as a stable sort makes).
@@ -202,7 +204,12 @@ void PhysicsWorld2D::Register(Rigidbody2D& body) {
 
 void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
     RemoveIndexed(bodies_, body);
+    std::erase(moving_, &body);  // short: the bodies given a target this step
     body.world_ = nullptr;
+}
+
+void PhysicsWorld2D::NoteMove(Rigidbody2D& body) {
+    moving_.push_back(&body);
 }
 
 void PhysicsWorld2D::Register(Collider2D& collider) {

@@ -85,8 +85,11 @@ class PhysicsWorld2D : public IFrameSystem {
     /// Delivers queued messages unless a step's messages are being held for OnAfterFixedStep.
     void DeliverOutsideStep();
 
+    /// `body` was given a move target for the next step.
+    void NoteMove(Rigidbody2D& body);
     void Adopt();
     void SyncLayers();
+    /// Writes back the bodies listed in moved_, parents first.
     void WriteBack();
 
     struct MovedBody {
@@ -104,7 +107,8 @@ class PhysicsWorld2D : public IFrameSystem {
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<AreaForce2D*> areas_;
-    std::vector<MovedBody> moved_;  // write-back scratch, kept between steps
+    std::vector<MovedBody> moved_;      // write-back scratch, kept between steps
+    std::vector<Rigidbody2D*> moving_;  // bodies with a MovePosition target for the next step
     std::uint64_t layerVersion_ = 0;
     bool holdDelivery_ = false;  // from a step until its messages are delivered
 };

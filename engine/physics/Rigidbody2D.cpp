@@ -111,6 +111,8 @@ void Rigidbody2D::CreateBody(PhysicsWorld2D& world) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = world.box2d().CreateBody(&def);
     synced_ = pose;
+    stepped_ = false;
+    NoteStandsStill();
     world.Register(*this);
     world.WatchTransform(gameObject());
     // Colliders below that sat on a static body or on an ancestor's body now belong to this one.
@@ -267,6 +269,8 @@ float Rigidbody2D::rotation() const {
 void Rigidbody2D::MovePosition(const glm::vec2& position) {
     if (!body_ || !Accept(position, "move target", gameObject()))
         return;
+    if (!hasMove_)
+        world_->NoteMove(*this);
     hasMove_ = true;
     moveTarget_ = position;
 }
@@ -306,13 +310,7 @@ void Rigidbody2D::FollowTransform() {
     // Moved by code: a resting body must take part in the next step to see what it now touches.
     body_->SetAwake(true);
     synced_ = {BodyToGlm(body_->GetPosition()), body_->GetAngle()};
-}
-
-bool Rigidbody2D::NeedsWriteBack() const {
-    if (!body_ || !body_->IsEnabled() || type_ == RigidbodyType2D::Static)
-        return false;
-    const b2Vec2 p = body_->GetPosition();
-    return p.x != synced_.position.x || p.y != synced_.position.y || body_->GetAngle() != synced_.angle;
+    NoteStandsStill();
 }
 
 void Rigidbody2D::WriteBack() {
@@ -371,13 +369,19 @@ void Rigidbody2D::ForgetWorld() {
     writeBackPending_ = false;
 }
 
-void Rigidbody2D::NoteStepStart() {
-    stepStart_ = body_ ? BodyToGlm(body_->GetPosition()) : glm::vec2(0.0f);
+bool Rigidbody2D::NoteStepEnd() {
+    // Every move by code between steps goes through NoteStandsStill, so the last end is this start.
+    const b2Vec2 p = body_->GetPosition();
+    stepStart_ = stepEnd_;
+    stepEnd_ = BodyToGlm(p);
+    stepped_ = true;
+    if (type_ == RigidbodyType2D::Static || !body_->IsEnabled())
+        return false;
+    return p.x != synced_.position.x || p.y != synced_.position.y || body_->GetAngle() != synced_.angle;
 }
 
-void Rigidbody2D::NoteStepEnd() {
-    stepEnd_ = body_ ? BodyToGlm(body_->GetPosition()) : glm::vec2(0.0f);
-    stepped_ = body_ != nullptr;
+void Rigidbody2D::NoteStandsStill() {
+    stepStart_ = stepEnd_ = body_ ? BodyToGlm(body_->GetPosition()) : glm::vec2(0.0f);
 }
 
 glm::vec2 Rigidbody2D::InterpolatedPosition() const {

@@ -104,13 +104,15 @@ class Rigidbody2D : public Component {
     void RemoveCollider(Collider2D& collider);
     void ApplyMass();
     void FollowTransform();
-    bool NeedsWriteBack() const;
     void WriteBack();
     void BeginMove(float dt);
     void EndMove();
     void ForgetWorld();
-    void NoteStepStart();
-    void NoteStepEnd();
+    /// After a step: the last step's end becomes this one's start, the body's place is its end.
+    /// True when the pose moved away from what the transform holds (a write-back is due).
+    bool NoteStepEnd();
+    /// The body now stands where it is, as if its last step had ended there (moved by code).
+    void NoteStandsStill();
 
     RigidbodyType2D type_;
     glm::vec2 velocity_{0.0f};
@@ -132,7 +134,7 @@ class Rigidbody2D : public Component {
     bool hasMove_ = false;
     glm::vec2 moveTarget_{0.0f};
     glm::vec2 moveSavedVelocity_{0.0f};
-    glm::vec2 stepStart_{0.0f};
+    glm::vec2 stepStart_{0.0f};  // where the last step started and ended
     glm::vec2 stepEnd_{0.0f};
     bool stepped_ = false;
 };

@@ -193,6 +193,31 @@ TEST_F(BodySyncTest, MovePositionLandsOnTheTargetAndRestoresTheVelocity) {
     }
 }
 
+TEST_F(BodySyncTest, TargetsTakenInOneStepWhateverOrderTheyWereGivenAndDroppedWithTheirBody) {
+    GameObject& a = Object("A", {0, 0});
+    GameObject& b = Object("B", {5, 0});
+    GameObject& gone = Object("Gone", {-5, 0});
+    GameObject& deleted = Object("Deleted", {-9, 0});
+    for (GameObject* o : {&a, &b, &gone, &deleted}) {
+        o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+        o->AddComponent<engine::CircleCollider2D>(0.2f);
+    }
+    b.GetComponent<Rigidbody2D>()->MovePosition({5, 1});
+    a.GetComponent<Rigidbody2D>()->MovePosition({0, 1});
+    a.GetComponent<Rigidbody2D>()->MovePosition({0, 2});  // the last target given wins
+    gone.GetComponent<Rigidbody2D>()->MovePosition({-5, 1});
+    gone.SetActive(false);  // its body leaves the world with the target still set
+    deleted.GetComponent<Rigidbody2D>()->MovePosition({-9, 1});
+    scene->Destroy(deleted);
+    Step(1, 0.001);  // a frame too short for a step: the object is gone before the next one
+    StepFixed();
+    EXPECT_NEAR(Pos(a).y, 2.0f, 1e-4f);
+    EXPECT_NEAR(Pos(b).y, 1.0f, 1e-4f);
+    gone.SetActive(true);
+    StepFixed();
+    EXPECT_EQ(Pos(gone), glm::vec2(-5, 0)) << "a target dropped with its body is not taken later";
+}
+
 TEST_F(BodySyncTest, SettingsMadeWhileInactiveApplyWhenTheBodyAppears) {
     GameObject& o = Object("Later", {0, 0});
     o.SetActive(false);

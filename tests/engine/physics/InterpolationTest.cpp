@@ -60,6 +60,14 @@ TEST_F(InterpolationTest, TheBlendLiesBetweenTheLastTwoStepsAndATeleportIsDrawnW
     o.transform().SetPosition({-7.0f, 2.0f, 0.0f});  // moved by code between steps
     engine::Time::SetFixedStepBlend(0.5f);
     EXPECT_EQ(body.InterpolatedPosition(), glm::vec2(-7.0f, 2.0f));
+
+    // The next step starts where the body was put, not where its last step ended.
+    StepFixed(1);
+    engine::Time::SetFixedStepBlend(0.0f);
+    EXPECT_NEAR(body.InterpolatedPosition().x, -7.0f, 1e-5f);
+    EXPECT_NEAR(body.InterpolatedPosition().y, 2.0f, 1e-5f);
+    engine::Time::SetFixedStepBlend(0.5f);
+    EXPECT_NEAR(body.InterpolatedPosition().x, -7.0f + 0.5f * 5.0f * 0.02f, 1e-4f);
 }
 
 }  // namespace
