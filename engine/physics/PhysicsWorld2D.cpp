@@ -158,12 +158,13 @@ void PhysicsWorld2D::OnRender() {
     for (Rigidbody2D* body : bodies_) {
         if (body->type_ == RigidbodyType2D::Static)
             continue;
-        // A sleeping body drawn where it is stays there: it did not move in its last step (a zero
-        // offset means its last step started where it ended) and nothing moves it without waking it.
-        Transform& t = body->transform();
-        if (t.renderOffset() == glm::vec2(0.0f) && !body->isAwake())
+        // A body drawn where it is whose last step started where it ended stays there (a move by code
+        // counts as a still step), without a look at its transform or its Box2D body.
+        if (!body->offsetShown_ && body->stepStart_ == body->stepEnd_)
             continue;
-        t.SetRenderOffset(body->InterpolatedPosition() - body->position());
+        const glm::vec2 offset = body->InterpolatedPosition() - body->position();
+        body->transform().SetRenderOffset(offset);
+        body->offsetShown_ = offset != glm::vec2(0.0f);
     }
 }
 

@@ -137,6 +137,7 @@ class Rigidbody2D : public Component {
     glm::vec2 stepStart_{0.0f};  // where the last step started and ended
     glm::vec2 stepEnd_{0.0f};
     bool stepped_ = false;
+    bool offsetShown_ = false;  // the transform is drawn away from its place (a blend between steps)
 };
 
 }  // namespace engine
