@@ -135,6 +135,7 @@ void Rigidbody2D::DestroyBody(bool rehome) {
     world->box2d().DestroyBody(body_);
     body_ = nullptr;
     hasMove_ = false;
+    followPending_ = false;  // a new body starts from the transform
     world->Unregister(*this);
     if (!rehome)
         return;
@@ -231,6 +232,8 @@ void Rigidbody2D::SetSimulated(bool simulated) {
     simulated_ = simulated;
     if (!body_)
         return;
+    if (simulated && followPending_)
+        CatchUp();
     body_->SetEnabled(simulated);  // switching off ends the contacts of all its colliders
     world_->DeliverOutsideStep();
 }
@@ -259,11 +262,11 @@ void Rigidbody2D::WakeUp() {
 }
 
 glm::vec2 Rigidbody2D::position() const {
-    return body_ ? BodyToGlm(body_->GetPosition()) : Pose2D::Of(transform()).position;
+    return body_ && !followPending_ ? BodyToGlm(body_->GetPosition()) : Pose2D::Of(transform()).position;
 }
 
 float Rigidbody2D::rotation() const {
-    return glm::degrees(body_ ? body_->GetAngle() : Pose2D::Of(transform()).angle);
+    return glm::degrees(body_ && !followPending_ ? body_->GetAngle() : Pose2D::Of(transform()).angle);
 }
 
 void Rigidbody2D::MovePosition(const glm::vec2& position) {
@@ -298,6 +301,15 @@ void Rigidbody2D::AddForceAtPosition(const glm::vec2& force, const glm::vec2& po
 void Rigidbody2D::FollowTransform() {
     if (!body_ || writeBackPending_)
         return;
+    if (!simulated_) {
+        followPending_ = true;
+        return;
+    }
+    CatchUp();
+}
+
+void Rigidbody2D::CatchUp() {
+    followPending_ = false;
     const Pose2D pose = Pose2D::Of(transform());
     const Pose2D current{BodyToGlm(body_->GetPosition()), body_->GetAngle()};
     if (pose.NearlyEquals(current))
@@ -367,6 +379,7 @@ void Rigidbody2D::ForgetWorld() {
     colliders_.clear();
     hasMove_ = false;
     writeBackPending_ = false;
+    followPending_ = false;
 }
 
 bool Rigidbody2D::NoteStepEnd() {

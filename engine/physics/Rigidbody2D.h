@@ -104,6 +104,9 @@ class Rigidbody2D : public Component {
     void RemoveCollider(Collider2D& collider);
     void ApplyMass();
     void FollowTransform();
+    /// Puts the body where its transform is now; FollowTransform defers that while out of the
+    /// simulation (a carried weapon is moved with its carrier every step, and nothing reads it).
+    void CatchUp();
     void WriteBack();
     void BeginMove(float dt);
     void EndMove();
@@ -137,7 +140,9 @@ class Rigidbody2D : public Component {
     glm::vec2 stepStart_{0.0f};  // where the last step started and ended
     glm::vec2 stepEnd_{0.0f};
     bool stepped_ = false;
-    bool offsetShown_ = false;  // the transform is drawn away from its place (a blend between steps)
+    bool offsetShown_ = false;
+    bool followPending_ = false;  // out of the simulation, moved since its body was last placed  // the
+                                  // transform is drawn away from its place (a blend between steps)
 };
 
 }  // namespace engine

@@ -218,6 +218,29 @@ TEST_F(BodySyncTest, TargetsTakenInOneStepWhateverOrderTheyWereGivenAndDroppedWi
     EXPECT_EQ(Pos(gone), glm::vec2(-5, 0)) << "a target dropped with its body is not taken later";
 }
 
+TEST_F(BodySyncTest, ABodyOutOfTheSimulationCarriedAlongIsWhereItsTransformIsWhenItComesBack) {
+    GameObject& carrier = Object("Carrier", {0, 0});
+    carrier.AddComponent<Rigidbody2D>().SetVelocity({4, 0});
+    carrier.AddComponent<engine::CircleCollider2D>(0.5f);
+    GameObject& held = Object("Held", {0, 1}, &carrier);
+    Rigidbody2D& body = held.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    body.SetSimulated(false);
+    GameObject& edge = Object("Edge", {0, 0.3f}, &held);
+    edge.AddComponent<engine::CircleCollider2D>(0.2f).SetIsTrigger(true);
+    StepFixed(10);
+    carrier.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    const glm::vec2 there = Pos(held);
+    EXPECT_NEAR(body.position().x, there.x, 1e-5f) << "read while carried: the transform's place";
+    EXPECT_NEAR(body.rotation(), 90.0f, 1e-3f);
+    body.SetSimulated(true);  // thrown
+    EXPECT_NEAR(body.position().x, there.x, 1e-5f);
+    EXPECT_NEAR(body.position().y, there.y, 1e-5f);
+    // Its shape is there too: the point above it lies in the edge's circle, the old place does not.
+    const glm::vec2 edgeAt = Pos(edge);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint(edgeAt), &Col(edge));
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 1.3f}), nullptr);
+}
+
 TEST_F(BodySyncTest, SettingsMadeWhileInactiveApplyWhenTheBodyAppears) {
     GameObject& o = Object("Later", {0, 0});
     o.SetActive(false);
