@@ -10,6 +10,7 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+    watchedChildren_.clear();
     children_.clear();
     for (auto& c : components_)
         scene_.Unregister(*c);
@@ -147,6 +148,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
         return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
+    if (parent_ && watchedBelow_)
+        std::erase(parent_->watchedChildren_, this);
     return self;
 }
 
@@ -188,11 +191,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 void GameObject::NotifyTransformChanged() {
-    // Index walk: a hook may add children. An inactive subtree is skipped: nothing in it takes part in
-    // physics, and what joins on activation reads its transform then.
-    for (std::size_t i = 0; i < children_.size(); ++i) {  // NOLINT(modernize-loop-convert)
-        GameObject& child = *children_[i];
-        if (!child.watchedBelow_ || !child.activeInHierarchy_)
+    // Only the children with a hook at or below them; an index walk, as a hook may add some. An
+    // inactive subtree is skipped: nothing in it takes part in physics, and what joins on activation
+    // reads its transform then.
+    for (std::size_t i = 0; i < watchedChildren_.size(); ++i) {  // NOLINT(modernize-loop-convert)
+        GameObject& child = *watchedChildren_[i];
+        if (!child.activeInHierarchy_)
             continue;
         child.transform_.RunOnChanged();
         child.NotifyTransformChanged();
@@ -200,8 +204,17 @@ void GameObject::NotifyTransformChanged() {
 }
 
 void GameObject::MarkWatched() {
-    for (GameObject* o = this; o && !o->watchedBelow_; o = o->parent_)
+    for (GameObject* o = this; o && !o->watchedBelow_; o = o->parent_) {
         o->watchedBelow_ = true;
+        if (GameObject* p = o->parent_) {
+            // Kept in the children's order, so hooks run in the order a walk of all children gives.
+            p->watchedChildren_.clear();
+            for (const auto& c : p->children_) {
+                if (c->watchedBelow_)
+                    p->watchedChildren_.push_back(c.get());
+            }
+        }
+    }
 }
 
 }  // namespace engine

@@ -190,6 +190,7 @@ class GameObject : public Object {
     bool watchedBelow_ = false;  // this object or a descendant may have a transform hook (never cleared)
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<GameObject*> watchedChildren_;  // the children with watchedBelow_, in children_ order
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_{*this};
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -95,6 +96,40 @@ TEST(TransformChangeTest, OnlyADifferentValueIsAChange) {
                     EXPECT_NEAR(now[col][row], expected[col][row], 1e-5f) << c.what;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A move reaches the hooks below the moved node in the children's order, and follows a hooked node
+// from parent to parent.
+TEST(TransformChangeTest, HooksBelowAMovedNodeRunInChildOrderAndFollowAReparentedNode) {
+    engine::Scene scene;
+    engine::GameObject& a = scene.CreateObject("a");
+    engine::GameObject& b = scene.CreateObject("b");
+    engine::GameObject& first = scene.CreateObject("first", &a);
+    scene.CreateObject("plain", &a);
+    engine::GameObject& deep = scene.CreateObject("deep", &scene.CreateObject("middle", &a));
+    engine::GameObject& last = scene.CreateObject("last", &a);
+    std::string order;
+    last.transform().SetOnChanged([&order] { order += "L"; });  // hooked out of the children's order
+    deep.transform().SetOnChanged([&order] { order += "D"; });
+    first.transform().SetOnChanged([&order] { order += "F"; });
+
+    a.transform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(order, "FDL");
+
+    order.clear();
+    deep.parent()->SetParent(&b, false);  // the reparent itself tells the moved node's hooks
+    EXPECT_EQ(order, "D");
+    order.clear();
+    a.transform().SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(order, "FL") << "gone with its new parent";
+    order.clear();
+    b.transform().SetLocalPosition({0, 5, 0});
+    EXPECT_EQ(order, "D");
+    EXPECT_EQ(deep.transform().position(), glm::vec3(0, 5, 0));
 }
 
 }  // namespace
