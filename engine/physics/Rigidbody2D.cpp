@@ -128,23 +128,26 @@ void Rigidbody2D::DestroyBody(bool rehome) {
     PhysicsWorld2D* world = world_;
     velocity_ = BodyToGlm(body_->GetLinearVelocity());
     angularVelocity_ = glm::degrees(body_->GetAngularVelocity());
-    // The list is swapped into a kept spare rather than copied: re-enabled bodies (pellets) reuse it.
-    std::vector<Collider2D*>& colliders = detaching_;
-    colliders.clear();
-    colliders.swap(colliders_);
-    for (Collider2D* c : colliders)
-        c->Detach();
+    // The colliders are noted on one kept stack (not in a fresh copy) while Detach empties the list:
+    // pellets lose and regain their bodies all match long.
+    thread_local std::vector<Collider2D*> noted;
+    const std::size_t base = noted.size();
+    noted.insert(noted.end(), colliders_.begin(), colliders_.end());
+    const std::size_t end = noted.size();
+    for (std::size_t i = base; i < end; ++i)
+        noted[i]->Detach();
     world->box2d().DestroyBody(body_);
     body_ = nullptr;
     hasMove_ = false;
     world->Unregister(*this);
     if (rehome) {
-        for (Collider2D* c : colliders) {
+        for (std::size_t i = base; i < end; ++i) {
+            Collider2D* c = noted[i];
             if (!c->fixture_ && c->isActiveAndEnabled())
                 c->Attach(*world);
         }
     }
-    colliders.clear();
+    noted.resize(base);
 }
 
 void Rigidbody2D::AddCollider(Collider2D& collider) {

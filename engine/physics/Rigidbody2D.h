@@ -126,7 +126,6 @@ class Rigidbody2D : public Component {
     PhysicsWorld2D* world_ = nullptr;
     b2Body* body_ = nullptr;
     std::vector<Collider2D*> colliders_;
-    std::vector<Collider2D*> detaching_;  // DestroyBody's working list, kept for its capacity
     std::size_t worldIndex_ = 0;
     Pose2D synced_;  // the pose last exchanged with the transform
     bool writeBackPending_ = false;

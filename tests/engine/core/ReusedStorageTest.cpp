@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace reusedstorage {
 namespace {
 
 using engine::Component;
@@ -147,3 +148,4 @@ TEST_F(ReusedStorageTest, ActivationWalksNestedTreesAndSkipsChildrenMovedAwayMea
 }
 
 }  // namespace
+}  // namespace reusedstorage

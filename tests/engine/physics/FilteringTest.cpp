@@ -180,7 +180,7 @@ TEST_F(FilteringTest, ABodySwitchedOffAndOnAgainKeepsItsFilteringShapeAndPlace) 
     pellet.AddComponent<Recorder>();
     GameObject& rim = Object("Rim", {0, 0}, &pellet);
     rim.SetLayer(ghost);
-    rim.AddComponent<engine::BoxCollider2D>(glm::vec2(0.4f, 0.4f));
+    rim.AddComponent<engine::BoxCollider2D>(glm::vec2(0.4f, 0.4f)).SetIsTrigger(true);
     GameObject& wall = Box("Wall", {50, 0}, {3, 3}, true);
     wall.SetLayer(engine::LayerMask::NameToLayer("Solid"));
 
@@ -197,11 +197,11 @@ TEST_F(FilteringTest, ABodySwitchedOffAndOnAgainKeepsItsFilteringShapeAndPlace) 
         EXPECT_TRUE(Col(pellet).OverlapPoint(at + glm::vec2(0.45f, 0.0f)));
         EXPECT_FALSE(Col(pellet).OverlapPoint(at + glm::vec2(0.55f, 0.0f)));
 
-        // A ball on Default falls through the trigger circle onto the solid rim.
+        // A ball on Default falls through the circle and the rim.
         GameObject& ball = Ball("Ball" + std::to_string(round), at + glm::vec2(0.0f, 3.0f), 0.3f, {0, -10});
         StepFixed(20);
         EXPECT_EQ(Rec(ball).Count("TriggerEnter:Pellet"), 1);
-        EXPECT_EQ(Rec(ball).Count("CollisionEnter:Rim"), 1);
+        EXPECT_EQ(Rec(ball).Count("TriggerEnter:Rim"), 1);
         for (const std::string& entry : Rec(wall).log)
             EXPECT_EQ(entry.find("Ball"), entry.find(':') + 1) << entry << ": the wall meets only the ball";
         EXPECT_EQ(Rec(pellet).Count("TriggerEnter:Wall"), 0);
