@@ -25,10 +25,11 @@ namespace {
 // Frames are rounded up to 64 bytes; frames up to 4 KiB are kept for reuse once freed, bigger ones
 // (rare) go straight to the heap. A freed block holds the link to the next free block of its size.
 constexpr std::size_t kFrameGrain = 64;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kPooledClasses = 0;  // the sanitizer sees each frame's own lifetime
-#else
 constexpr std::size_t kPooledClasses = 64;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;  // the sanitizer sees each frame's own lifetime
+#else
+constexpr bool kPoolFrames = true;
 #endif
 
 struct FreeFrame {
@@ -52,7 +53,7 @@ class FramePool {
     static std::size_t ClassOf(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
     void* Take(std::size_t size) {
         const std::size_t c = ClassOf(size);
-        if (c >= kPooledClasses)
+        if (!kPoolFrames || c >= kPooledClasses)
             return ::operator new(size);
         if (FreeFrame* f = free_[c]) {
             free_[c] = f->next;
@@ -62,7 +63,7 @@ class FramePool {
     }
     void Give(void* frame, std::size_t size) noexcept {
         const std::size_t c = ClassOf(size);
-        if (c >= kPooledClasses) {
+        if (!kPoolFrames || c >= kPooledClasses) {
             ::operator delete(frame);
             return;
         }
@@ -72,7 +73,7 @@ class FramePool {
     }
 
   private:
-    FreeFrame* free_[kPooledClasses + 1] = {};
+    FreeFrame* free_[kPooledClasses] = {};
 };
 
 FramePool& Frames() {
