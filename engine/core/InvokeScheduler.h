@@ -3,7 +3,8 @@
 // per frame at most (a repeating call whose period is shorter than a frame fires every frame), in
 // due-time order and, for equal times, in the order scheduled. Calls end with their component.
 // Scheduling allocates nothing once the scheduler has seen a name and its lists have grown: names are
-// kept once, and calls whose captures fit InlineFunction stay inside their entry.
+// kept once (the code uses a fixed set of them), and calls whose captures fit InlineFunction stay
+// inside their entry.
 
 #include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
