@@ -128,9 +128,9 @@ TEST_F(ReusedStorageTest, ActivationWalksNestedTreesAndSkipsChildrenMovedAwayMea
     shelf.SetActive(false);
     GameObject& other = scene->CreateObject("other");
     other.SetActive(false);
-    std::vector<Seen*> otherKids;
-    for (int i = 0; i < 5; ++i)
-        otherKids.push_back(&scene->CreateObject("kid", &other).AddComponent<Seen>());
+    std::vector<Seen*> otherKids(5);
+    for (Seen*& kid : otherKids)
+        kid = &scene->CreateObject("kid", &other).AddComponent<Seen>();
     auto& meddler = first.AddComponent<Meddler>();
     meddler.other = &other;
     meddler.sibling = &second;
