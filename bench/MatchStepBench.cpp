@@ -78,7 +78,12 @@ void RunPair(benchmark::State& state, const bench::MatchShape& shape) {
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
         const Clock::time_point t0 = Clock::now();
-        pair.game.Frame(0.02);
+        {
+            // RINGBLADE_BENCH_TRACE_ALLOCS=1 prints each allocation of the measured frame as a stack of
+            // `binary(+0xoffset)` lines; resolve them with `addr2line -f -C -e <bench binary> 0x...`.
+            const bench::AllocationTraceScope trace;
+            pair.game.Frame(0.02);
+        }
         const Clock::time_point t1 = Clock::now();
         allocations += bench::AllocationCount() - before;
         pair.RawStep();

@@ -40,7 +40,18 @@ const std::vector<glm::vec2>& Places(const std::vector<engine::GameObject*>& obj
 AiController::AiController(BotSettings s)
     : settings(std::move(s)),
       attackDistance(settings.attackDistance),
-      avoidingDistance(settings.avoidingDistance) {}
+      avoidingDistance(settings.avoidingDistance) {
+    // Room for a crowded arena from the start, so sensing does not grow its lists during a match.
+    constexpr std::size_t kRoom = 64;
+    SenseBuffers& b = sense_;
+    for (auto* list : {&b.foods, &b.bodies, &b.knives})
+        list->reserve(kRoom);
+    for (auto* list : {&b.foodList, &b.weaponList, &b.enemyBodies})
+        list->reserve(kRoom);
+    b.enemyList.reserve(kRoom);
+    for (auto* list : {&b.foodPlaces, &b.weaponPlaces, &b.enemyPlaces})
+        list->reserve(kRoom);
+}
 
 AiController::~AiController() = default;
 

@@ -15,6 +15,7 @@
 #include "match/Food.h"
 #include "match/GameManager.h"
 #include "match/ItemOnDisable.h"
+#include "match/PickupFlashPool.h"
 #include "match/XpFood.h"
 
 #include <glm/gtc/constants.hpp>
@@ -56,6 +57,17 @@ engine::CircleCollider2D& AddTriggerBody(engine::GameObject& o, float radius) {
     auto& collider = o.AddComponent<engine::CircleCollider2D>(radius);
     collider.SetIsTrigger(true);
     return collider;
+}
+
+engine::GameObject& BuildPickupBody(engine::Scene& scene, const PickupSettings& pickup) {
+    engine::GameObject& root = scene.CreateObject(pickup.name);
+    root.SetActive(false);
+    root.SetTag(pickup.tag);
+    root.SetLayer(Layer(pickup.layer));
+    AddFoodSprite(root, engine::SpriteAssets::Get(pickup.image), pickup.size, kItemOrder);
+    AddTriggerBody(root, pickup.radius);
+    root.AddComponent<DisableOnEnterWall>();
+    return root;
 }
 
 }  // namespace
@@ -119,13 +131,7 @@ engine::GameObject& BuildXpFood(engine::Scene& scene, const FoodSettings& settin
 
 engine::GameObject& BuildPickup(engine::Scene& scene, const PickupSettings& pickup,
                                 const PickupFlashSettings& flash) {
-    engine::GameObject& root = scene.CreateObject(pickup.name);
-    root.SetActive(false);
-    root.SetTag(pickup.tag);
-    root.SetLayer(Layer(pickup.layer));
-    AddFoodSprite(root, engine::SpriteAssets::Get(pickup.image), pickup.size, kItemOrder);
-    AddTriggerBody(root, pickup.radius);
-    root.AddComponent<DisableOnEnterWall>();
+    engine::GameObject& root = BuildPickupBody(scene, pickup);
     if (pickup.flashOnDisable) {
         root.AddComponent<ItemOnDisable>(
             [flash](engine::Scene& s) -> engine::GameObject& { return BuildPickupFlash(s, flash); });
@@ -133,25 +139,19 @@ engine::GameObject& BuildPickup(engine::Scene& scene, const PickupSettings& pick
     return root;
 }
 
-engine::GameObject& BuildPickupFlash(engine::Scene& scene, const PickupFlashSettings& flash) {
-    engine::GameObject& root = scene.CreateObject("PickupFlash");
-    const float seconds = std::max(0.05f, flash.seconds);
-    engine::GameObject& ring = scene.CreateObject("ring", &root);
-    AddFoodSprite(ring, engine::SpriteAssets::Get(flash.ringImage), flash.ringSize, kFlashOrder);
-    ring.transform().SetLocalScale(glm::vec3(0.3f));
-    scene.tweens().Scale(ring, glm::vec3(1.0f), seconds).SetEase(engine::Ease::OutCubic);
-    scene.tweens().Alpha(ring, 0.0f, seconds).SetEase(engine::Ease::InQuad);
-    const auto spark = engine::SpriteAssets::Get(flash.sparkImage);
-    for (int i = 0; i < flash.sparkCount; ++i) {
-        engine::GameObject& o = scene.CreateObject("spark", &root);
-        AddFoodSprite(o, spark, flash.sparkSize, kFlashOrder + 1);
-        const float angle =
-            glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(flash.sparkCount);
-        const glm::vec3 out{std::cos(angle) * flash.sparkDistance, std::sin(angle) * flash.sparkDistance,
-                            0.0f};
-        scene.tweens().MoveLocal(o, out, seconds).SetEase(engine::Ease::OutQuad);
-        scene.tweens().Alpha(o, 0.0f, seconds).SetEase(engine::Ease::InCubic);
+engine::GameObject& BuildPickup(engine::Scene& scene, const PickupSettings& pickup,
+                                const std::shared_ptr<PickupFlashPool>& flashes) {
+    engine::GameObject& root = BuildPickupBody(scene, pickup);
+    if (pickup.flashOnDisable && flashes) {
+        root.AddComponent<ItemOnDisable>(
+            [flashes](engine::Scene& s) -> engine::GameObject& { return flashes->Take(s); });
     }
+    return root;
+}
+
+engine::GameObject& BuildPickupFlash(engine::Scene& scene, const PickupFlashSettings& flash) {
+    engine::GameObject& root = PickupFlashPool::BuildTree(scene, flash);
+    PickupFlashPool::Start(root, flash);
     root.AddComponent<DestroyOverTime>(flash.lifeTime);
     return root;
 }
@@ -171,9 +171,10 @@ FarmManager& Build(engine::Scene& scene, GameManager& gm, const FoodSettings& se
     farm.xpFoodTemplate = [settings](engine::Scene& s) -> engine::GameObject& {
         return BuildXpFood(s, settings);
     };
-    auto pickup = [&settings](const PickupSettings& p) -> engine::Template {
-        const PickupFlashSettings flash = settings.pickupFlash;
-        return [p, flash](engine::Scene& s) -> engine::GameObject& { return BuildPickup(s, p, flash); };
+    // One pool of flashes for every kind of pick-up: a flash is taken every few seconds all match long.
+    auto flashes = std::make_shared<PickupFlashPool>(settings.pickupFlash);
+    auto pickup = [&flashes](const PickupSettings& p) -> engine::Template {
+        return [p, flashes](engine::Scene& s) -> engine::GameObject& { return BuildPickup(s, p, flashes); };
     };
     farm.heartTemplate = pickup(settings.heart);
     farm.randomItemTemplate = pickup(settings.randomItem);

@@ -6,8 +6,11 @@
 #include "engine/core/Scene.h"
 #include "match/FoodSettings.h"
 
+#include <memory>
+
 class FarmManager;
 class GameManager;
+class PickupFlashPool;
 
 namespace FoodField {
 
@@ -29,6 +32,10 @@ engine::GameObject& BuildFood(engine::Scene& scene, const FoodSettings& settings
 engine::GameObject& BuildXpFood(engine::Scene& scene, const FoodSettings& settings);
 engine::GameObject& BuildPickup(engine::Scene& scene, const PickupSettings& pickup,
                                 const PickupFlashSettings& flash);
+/// As above, the flashes taken from (and given back to) `flashes` instead of built each time.
+engine::GameObject& BuildPickup(engine::Scene& scene, const PickupSettings& pickup,
+                                const std::shared_ptr<PickupFlashPool>& flashes);
+/// A flash built for one play: it removes itself after its life time.
 engine::GameObject& BuildPickupFlash(engine::Scene& scene, const PickupFlashSettings& flash);
 
 }  // namespace FoodField

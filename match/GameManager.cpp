@@ -140,6 +140,7 @@ PlayerController* GameManager::Human() const {
 
 std::vector<PlayerController*> GameManager::Roster() const {
     std::vector<PlayerController*> out;
+    out.reserve(playerList.size());  // one allocation, not one per doubling
     for (const auto& ref : playerList) {
         if (PlayerController* p = ref.Get())
             out.push_back(p);

@@ -34,9 +34,16 @@ int FirstPlaceCoins(int coins) {
 std::vector<int> RankByScore(const std::vector<int>& scores) {
     std::vector<int> order(scores.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return scores[static_cast<std::size_t>(a)] > scores[static_cast<std::size_t>(b)];
-    });
+    // A stable insertion sort: a roster is a few dozen at most, and std::stable_sort would take a
+    // scratch buffer from the heap each time the board is refreshed.
+    const auto score = [&scores](int i) { return scores[static_cast<std::size_t>(i)]; };
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const int moving = order[i];
+        std::size_t j = i;
+        for (; j > 0 && score(order[j - 1]) < score(moving); --j)
+            order[j] = order[j - 1];
+        order[j] = moving;
+    }
     return order;
 }
 

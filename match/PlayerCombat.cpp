@@ -155,6 +155,7 @@ void PlayerController::FallXpFoods(int mScore) {
     if (mScore < 0 || count <= 0)
         return;
     std::vector<XpFood*> pool;
+    pool.reserve(myXpFoods.size());
     for (const auto& ref : myXpFoods) {
         engine::GameObject* o = ref.Get();
         if (XpFood* piece = o ? o->GetComponent<XpFood>() : nullptr)
@@ -165,6 +166,7 @@ void PlayerController::FallXpFoods(int mScore) {
     const int value = mScore / count;
     // Pieces lying unused first, in pool order; then any, at random.
     std::vector<XpFood*> picked;
+    picked.reserve(static_cast<std::size_t>(count));
     for (XpFood* piece : pool) {
         if (static_cast<int>(picked.size()) == count)
             break;

@@ -61,9 +61,11 @@ void FxWindmill::AimWind() {
     force->forceAngle = transform().localEulerAngles().z;
     // The streaks blow the same way.
     const glm::vec2 dir = force->ForceDirection();
-    for (auto* p : gameObject().GetComponentsInChildren<engine::ParticleSystem2D>(true)) {
-        const float speed = glm::length(p->velocityMax);
-        p->velocityMin = dir * speed * 0.7f;
-        p->velocityMax = dir * speed;
-    }
+    gameObject().ForEachComponentInChildren<engine::ParticleSystem2D>(
+        [dir](engine::ParticleSystem2D& p) {
+            const float speed = glm::length(p.velocityMax);
+            p.velocityMin = dir * speed * 0.7f;
+            p.velocityMax = dir * speed;
+        },
+        true);
 }

@@ -43,22 +43,22 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::Invoke(const std::string& name, float delay, std::function<void()> call) {
+void Component::Invoke(std::string_view name, float delay, InlineFunction<void()> call) {
     scene().invokes().Schedule(*this, name, delay, -1.0, std::move(call));
 }
 
-void Component::InvokeRepeating(const std::string& name, float delay, float period,
-                                std::function<void()> call) {
+void Component::InvokeRepeating(std::string_view name, float delay, float period,
+                                InlineFunction<void()> call) {
     scene().invokes().Schedule(*this, name, delay, std::max(0.0f, period), std::move(call));
 }
 
-void Component::CancelInvoke(const std::string& name) {
+void Component::CancelInvoke(std::string_view name) {
     scene().invokes().Cancel(*this, name);
 }
 void Component::CancelInvoke() {
     scene().invokes().CancelAll(*this);
 }
-bool Component::IsInvoking(const std::string& name) const {
+bool Component::IsInvoking(std::string_view name) const {
     return scene().invokes().IsPending(*this, name);
 }
 

@@ -4,6 +4,7 @@
 // FixedUpdate/Update), FixedUpdate / Update / LateUpdate while active and enabled, OnDisable, OnDestroy.
 // Components also own their scheduled calls (Invoke*) and routines (StartRoutine).
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -89,11 +91,13 @@ class Component : public Object {
 
     // Scheduled calls by name, in game time; they fire even while the object is inactive and end
     // with the component. Scheduling a name again adds another pending call.
-    void Invoke(const std::string& name, float delay, std::function<void()> call);
-    void InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> call);
-    void CancelInvoke(const std::string& name);
+    // Names are looked up, not copied, and a call whose captures fit InlineFunction is kept without
+    // an allocation.
+    void Invoke(std::string_view name, float delay, InlineFunction<void()> call);
+    void InvokeRepeating(std::string_view name, float delay, float period, InlineFunction<void()> call);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking(std::string_view name) const;
 
     // Routines: run until their first wait inside this call; stop when the object is deactivated or
     // destroyed. Starting on an inactive object logs an error and returns an empty handle.

@@ -54,14 +54,16 @@ class Event {
     void operator()(Args... args) { Raise(args...); }
 
     void Raise(Args... args) {
-        // A snapshot keeps the walk valid while handlers change the list.
-        std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+        // An index walk, no copy of the list: while any raise runs, removed entries are only marked
+        // and new ones go past `count`, so each entry (held by its own pointer) stays put.
         ++raising_;
-        for (auto& e : snapshot) {
-            if (e->alive && e->owned && Object::Resolve(e->owner) == nullptr)
-                e->alive = false;
-            if (e->alive)
-                e->handler(args...);
+        const std::size_t count = entries_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry& e = *entries_[i];
+            if (e.alive && e.owned && Object::Resolve(e.owner) == nullptr)
+                e.alive = false;
+            if (e.alive)
+                e.handler(args...);
         }
         if (--raising_ == 0)
             Compact();

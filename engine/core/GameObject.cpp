@@ -57,12 +57,26 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
     return false;
 }
 
-std::vector<WeakRef<GameObject>> GameObject::ChildRefs() const {
-    std::vector<WeakRef<GameObject>> out;
-    out.reserve(children_.size());
-    for (const auto& c : children_)
-        out.emplace_back(c.get());
-    return out;
+namespace {
+std::vector<WeakRef<GameObject>>& SnapshotStack() {
+    thread_local std::vector<WeakRef<GameObject>> stack;
+    return stack;
+}
+}  // namespace
+
+GameObject::ChildSnapshot::ChildSnapshot(const GameObject& parent)
+    : base_(SnapshotStack().size()), size_(parent.children_.size()) {
+    auto& stack = SnapshotStack();
+    for (const auto& c : parent.children_)
+        stack.emplace_back(c.get());
+}
+
+GameObject::ChildSnapshot::~ChildSnapshot() {
+    SnapshotStack().resize(base_);  // nested snapshots end first, so this is the stack's top
+}
+
+GameObject* GameObject::ChildSnapshot::operator[](std::size_t i) const {
+    return SnapshotStack()[base_ + i].Get();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
@@ -118,8 +132,9 @@ void GameObject::Activate() {
             c->OnEnable();
         }
     }
-    for (auto& kid : ChildRefs()) {
-        if (GameObject* k = kid.Get(); k && k->parent_ == this)
+    const ChildSnapshot kids(*this);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        if (GameObject* k = kids[i]; k && k->parent_ == this)
             k->PropagateActive(activeInHierarchy_);
     }
 }
@@ -134,8 +149,9 @@ void GameObject::Deactivate() {
             c->OnDisable();
         }
     }
-    for (auto& kid : ChildRefs()) {
-        if (GameObject* k = kid.Get(); k && k->parent_ == this)
+    const ChildSnapshot kids(*this);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        if (GameObject* k = kids[i]; k && k->parent_ == this)
             k->PropagateActive(activeInHierarchy_);
     }
 }

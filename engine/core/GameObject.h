@@ -134,6 +134,16 @@ class GameObject : public Object {
         }
         return nullptr;
     }
+    /// Calls `fn(T&)` for each component GetComponentsInChildren would list, in that order, without
+    /// making a list. `fn` must not add or remove components or children in the subtree.
+    template <typename T, typename Fn>
+    void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_)
+            return;
+        ForEachComponent<T>(fn);
+        for (const auto& child : children_)
+            child->ForEachComponentInChildren<T>(fn, includeInactive);
+    }
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -164,17 +174,27 @@ class GameObject : public Object {
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_)
-            return;
-        for (T* t : GetComponents<T>())
-            out.push_back(t);
-        for (const auto& child : children_)
-            child->CollectInChildren<T>(out, includeInactive);
+        ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
     }
 
     /// `phases`: the update hooks the component's class overrides (bits by Component::List).
     void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
-    std::vector<WeakRef<GameObject>> ChildRefs() const;
+    /// The children as they are now, held weakly: activation callbacks may reparent or destroy them.
+    /// The snapshots of nested walks share one stack, so a steady frame reuses its storage.
+    class ChildSnapshot {
+      public:
+        explicit ChildSnapshot(const GameObject& parent);
+        ~ChildSnapshot();
+        ChildSnapshot(const ChildSnapshot&) = delete;
+        ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+        std::size_t size() const { return size_; }
+        /// The i-th child of the snapshot, or nullptr once it is gone.
+        GameObject* operator[](std::size_t i) const;
+
+      private:
+        std::size_t base_;
+        std::size_t size_;
+    };
     void PropagateActive(bool parentActive);
     void Activate();
     void Deactivate();

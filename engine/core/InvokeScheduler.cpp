@@ -7,16 +7,36 @@
 
 namespace engine {
 
-void InvokeScheduler::Schedule(Component& owner, const std::string& name, double delay, double period,
-                               std::function<void()> call) {
-    entries_.push_back(Entry{&owner, name, Time::TimeSinceStart() + std::max(0.0, delay), period,
-                             nextOrder_++, std::make_shared<const std::function<void()>>(std::move(call)),
-                             false});
+std::uint32_t InvokeScheduler::AddName(std::string_view name) {
+    if (const std::uint32_t id = FindName(name); id != kNoName)
+        return id;
+    const auto id = static_cast<std::uint32_t>(names_.size());
+    names_.emplace(std::string(name), id);
+    return id;
 }
 
-void InvokeScheduler::Cancel(const Component& owner, const std::string& name) {
+std::uint32_t InvokeScheduler::FindName(std::string_view name) const {
+    const auto it = names_.find(name);
+    return it == names_.end() ? kNoName : it->second;
+}
+
+void InvokeScheduler::Schedule(Component& owner, std::string_view name, double delay, double period,
+                               Call call) {
+    Entry& e = entries_.emplace_back();
+    e.owner = &owner;
+    e.name = AddName(name);
+    e.due = Time::TimeSinceStart() + std::max(0.0, delay);
+    e.period = period;
+    e.order = nextOrder_++;
+    e.call = std::move(call);
+}
+
+void InvokeScheduler::Cancel(const Component& owner, std::string_view name) {
+    const std::uint32_t id = FindName(name);
+    if (id == kNoName)
+        return;
     for (auto& e : entries_) {
-        if (e.owner.Get() == &owner && e.name == name)
+        if (e.name == id && e.owner.Get() == &owner)
             e.cancelled = true;
     }
 }
@@ -28,15 +48,19 @@ void InvokeScheduler::CancelAll(const Component& owner) {
     }
 }
 
-bool InvokeScheduler::IsPending(const Component& owner, const std::string& name) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.cancelled && e.owner.Get() == &owner && e.name == name;
-    });
+bool InvokeScheduler::IsPending(const Component& owner, std::string_view name) const {
+    const std::uint32_t id = FindName(name);
+    return id != kNoName && std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+               return !e.cancelled && e.name == id && e.owner.Get() == &owner;
+           });
 }
 
-std::size_t InvokeScheduler::PendingCount(const Component& owner, const std::string& name) const {
+std::size_t InvokeScheduler::PendingCount(const Component& owner, std::string_view name) const {
+    const std::uint32_t id = FindName(name);
+    if (id == kNoName)
+        return 0;
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.cancelled && e.owner.Get() == &owner && e.name == name;
+        return !e.cancelled && e.name == id && e.owner.Get() == &owner;
     }));
 }
 
@@ -57,21 +81,29 @@ void InvokeScheduler::RunDue() {
             due_.emplace_back(e.due, e.order);
     }
     std::sort(due_.begin(), due_.end());
+    const auto byOrder = [this](std::uint64_t order) {
+        return std::find_if(entries_.begin(), entries_.end(),
+                            [order](const Entry& e) { return e.order == order; });
+    };
     for (const auto& pick : due_) {
         const std::uint64_t order = pick.second;
-        auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [order](const Entry& e) { return e.order == order; });
+        auto it = byOrder(order);
         if (it == entries_.end() || it->cancelled || !it->owner)
             continue;
-        const std::shared_ptr<const std::function<void()>> call = it->call;
+        Call call = std::move(it->call);
         const bool repeating = it->period >= 0.0;
         if (repeating) {
             it->due = std::max(it->due + it->period, now + 1e-9);
         } else {
             it->cancelled = true;
         }
-        if (*call)
-            (*call)();
+        if (call)
+            call();
+        if (repeating) {
+            // Back into its entry, wherever the entry is now; a cancelled one is swept below.
+            if (auto back = byOrder(order); back != entries_.end())
+                back->call = std::move(call);
+        }
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return e.cancelled || !e.owner; }),

@@ -45,10 +45,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     if (level < s.level || level == LogLevel::Off)
         return;
-    LogRecord record{level, std::string(message)};
     if (s.console) {
-        std::fprintf(stderr, "[%s] %s\n", Tag(level), record.message.c_str());
+        // Up to the first NUL, as a C string would print.
+        const std::string_view text = message.substr(0, message.find('\0'));
+        std::fprintf(stderr, "[%s] %.*s\n", Tag(level), static_cast<int>(text.size()), text.data());
     }
+    if (s.sinks.empty())
+        return;  // the record is made only for sinks: a printed line allocates nothing
+    LogRecord record{level, std::string(message)};
     for (auto& [id, sink] : s.sinks)
         sink(record);
 }

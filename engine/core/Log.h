@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,9 @@ class Log {
     static void Emit(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
         if (level < GetLevel())
             return;
-        Write(level, fmt::format(f, std::forward<Args>(args)...));
+        fmt::memory_buffer text;  // inline storage: a line of ordinary length costs no allocation
+        fmt::format_to(std::back_inserter(text), f, std::forward<Args>(args)...);
+        Write(level, std::string_view(text.data(), text.size()));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace engine {
 
@@ -18,6 +19,77 @@ struct RoutineRunner::Entry {
     bool running = false;
     bool dead = false;  // finished or stopped; the frame is gone or goes once it suspends
 };
+
+namespace {
+
+// Frames are rounded up to 64 bytes; frames up to 4 KiB are kept for reuse once freed, bigger ones
+// (rare) go straight to the heap. A freed block holds the link to the next free block of its size.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kPooledClasses = 64;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;  // the sanitizer sees each frame's own lifetime
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+class FramePool {
+  public:
+    FramePool() = default;
+    FramePool(const FramePool&) = delete;
+    FramePool& operator=(const FramePool&) = delete;
+    ~FramePool() {
+        for (FreeFrame*& head : free_) {
+            while (head) {
+                FreeFrame* next = head->next;
+                ::operator delete(static_cast<void*>(head));
+                head = next;
+            }
+        }
+    }
+    static std::size_t ClassOf(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+    void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (!kPoolFrames || c >= kPooledClasses)
+            return ::operator new(size);
+        if (FreeFrame* f = free_[c]) {
+            free_[c] = f->next;
+            return f;
+        }
+        return ::operator new(c* kFrameGrain);
+    }
+    void Give(void* frame, std::size_t size) noexcept {
+        const std::size_t c = ClassOf(size);
+        if (!kPoolFrames || c >= kPooledClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        auto* f = static_cast<FreeFrame*>(frame);
+        f->next = free_[c];
+        free_[c] = f;
+    }
+
+  private:
+    FreeFrame* free_[kPooledClasses] = {};
+};
+
+FramePool& Frames() {
+    thread_local FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().Take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().Give(frame, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -134,7 +206,14 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h)
         return {};
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+        *entry = Entry{};
+    }
     entry->id = nextId_++;
     entry->owner = &owner;
     entry->handle = h;
@@ -284,9 +363,16 @@ void RoutineRunner::ResumeEndOfFrame() {
 }
 
 void RoutineRunner::Compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const auto& e) { return e->dead && !e->running; }),
-                   entries_.end());
+    // In place, keeping the order of the live ones; the ended ones go to the spares.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->dead && !entries_[i]->running) {
+            spare_.push_back(std::move(entries_[i]));
+        } else if (kept++ != i) {
+            entries_[kept - 1] = std::move(entries_[i]);
+        }
+    }
+    entries_.resize(kept);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 // routine is stopped. Start one with owning arguments first and await its handle.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,11 @@ class Routine {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Coroutine frames come from per-size free lists: a routine started each time something
+        // fires (a flash, a shield) reuses the frame of one that has ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         // Condition waits are set on the promise here, before the suspension point.
         struct PreparedWait {
@@ -212,6 +218,7 @@ class RoutineRunner {
     void ResumeWhere(Ready ready);
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> spare_;  // ended entries, reused by Start
     std::uint64_t nextId_ = 1;
     std::uint64_t fixedSteps_ = 0;
     int passDepth_ = 0;

@@ -223,8 +223,9 @@ void Scene::RunDestroyCallbacks(GameObject& object) {
         if (c.awoken_)
             c.OnDestroy();
     }
-    for (auto& kid : object.ChildRefs()) {
-        if (GameObject* k = kid.Get())
+    const GameObject::ChildSnapshot kids(object);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        if (GameObject* k = kids[i])
             RunDestroyCallbacks(*k);
     }
 }

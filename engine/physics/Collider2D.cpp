@@ -28,6 +28,10 @@ bool Collider2D::ShapeFrame::NearlyEquals(const ShapeFrame& o) const {
            Near(scale.x, o.scale.x) && Near(scale.y, o.scale.y);
 }
 
+void Collider2D::ShapeDeleter::operator()(b2Shape* shape) const {
+    std::default_delete<b2Shape>()(shape);
+}
+
 Collider2D::~Collider2D() {
     if (fixture_)
         Detach();
@@ -134,10 +138,11 @@ void Collider2D::Attach(PhysicsWorld2D& world) {
     }
     layer_ = gameObject().layer();
     frame_ = ComputeFrame(HostPose());
-    const std::unique_ptr<b2Shape> shape = CreateShape();
-    WriteShape(*shape, frame_);
+    if (!shapeScratch_)
+        shapeScratch_.reset(CreateShape().release());
+    WriteShape(*shapeScratch_, frame_);
     b2FixtureDef def;
-    def.shape = shape.get();
+    def.shape = shapeScratch_.get();
     def.isSensor = isTrigger_;
     def.density = isTrigger_ ? 0.0f : 1.0f;  // density only spreads the body's mass over its solid shapes
     def.friction = kDefaultFriction;

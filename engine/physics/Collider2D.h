@@ -102,6 +102,12 @@ class Collider2D : public Component {
     b2Body* ownBody_ = nullptr;    // static body when no Rigidbody2D is above
     Rigidbody2D* body_ = nullptr;  // the Rigidbody2D joined, if any
     ShapeFrame frame_;
+    // The shape Attach fills and Box2D copies into the fixture, kept so a re-attach makes none.
+    // (Deleted out of line: b2Shape is incomplete here, and subclasses' destructors are inline.)
+    struct ShapeDeleter {
+        void operator()(b2Shape* shape) const;
+    };
+    std::unique_ptr<b2Shape, ShapeDeleter> shapeScratch_;
     int layer_ = 0;
     std::size_t worldIndex_ = 0;
 };

@@ -65,12 +65,12 @@ Rigidbody2D* Rigidbody2D::FromBody(b2Body* body) {
 void Rigidbody2D::OnEnable() {
     if (body_)
         return;
-    for (Rigidbody2D* other : gameObject().GetComponents<Rigidbody2D>()) {
-        if (other != this && other->body_) {
-            Log::Error("\"{}\" already has a Rigidbody2D; the second one is not simulated",
-                       gameObject().name());
-            return;
-        }
+    bool taken = false;
+    gameObject().ForEachComponent<Rigidbody2D>(
+        [this, &taken](const Rigidbody2D& other) { taken = taken || (&other != this && other.body_); });
+    if (taken) {
+        Log::Error("\"{}\" already has a Rigidbody2D; the second one is not simulated", gameObject().name());
+        return;
     }
     if (PhysicsWorld2D* world = PhysicsWorld2D::Of(scene())) {
         CreateBody(*world);
@@ -116,12 +116,13 @@ void Rigidbody2D::CreateBody(PhysicsWorld2D& world) {
     world.Register(*this);
     world.WatchTransform(gameObject());
     // Colliders below that sat on a static body or on an ancestor's body now belong to this one.
-    for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>()) {
-        if (c->fixture_ && c->FindBody() != c->body_) {
-            c->Detach();
-            c->Attach(world);
+    // (Detach and Attach change bodies and fixtures only, never the component lists walked here.)
+    gameObject().ForEachComponentInChildren<Collider2D>([&world](Collider2D& c) {
+        if (c.fixture_ && c.FindBody() != c.body_) {
+            c.Detach();
+            c.Attach(world);
         }
-    }
+    });
     ApplyMass();
 }
 
@@ -129,20 +130,27 @@ void Rigidbody2D::DestroyBody(bool rehome) {
     PhysicsWorld2D* world = world_;
     velocity_ = BodyToGlm(body_->GetLinearVelocity());
     angularVelocity_ = glm::degrees(body_->GetAngularVelocity());
-    const std::vector<Collider2D*> colliders = colliders_;
-    for (Collider2D* c : colliders)
-        c->Detach();
+    // The colliders are noted on one kept stack (not in a fresh copy) while Detach empties the list:
+    // pellets lose and regain their bodies all match long.
+    thread_local std::vector<Collider2D*> noted;
+    const std::size_t base = noted.size();
+    noted.insert(noted.end(), colliders_.begin(), colliders_.end());
+    const std::size_t end = noted.size();
+    for (std::size_t i = base; i < end; ++i)
+        noted[i]->Detach();
     world->box2d().DestroyBody(body_);
     body_ = nullptr;
     hasMove_ = false;
     followPending_ = false;  // a new body starts from the transform
     world->Unregister(*this);
-    if (!rehome)
-        return;
-    for (Collider2D* c : colliders) {
-        if (!c->fixture_ && c->isActiveAndEnabled())
-            c->Attach(*world);
+    if (rehome) {
+        for (std::size_t i = base; i < end; ++i) {
+            Collider2D* c = noted[i];
+            if (!c->fixture_ && c->isActiveAndEnabled())
+                c->Attach(*world);
+        }
     }
+    noted.resize(base);
 }
 
 void Rigidbody2D::AddCollider(Collider2D& collider) {

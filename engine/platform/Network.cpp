@@ -8,8 +8,10 @@
 #include <netinet/in.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -35,6 +37,25 @@ bool UsableExternal(const ifaddrs& entry) {
 }  // namespace
 
 bool Network::Reachability() {
+    // Several parts poll this each second; listing the interfaces is a round trip to the kernel, and
+    // an answer a second old is as good as a fresh one for "is there a network at all".
+    using Clock = std::chrono::steady_clock;
+    constexpr Clock::duration kFreshFor = std::chrono::seconds(1);
+    static std::mutex mutex;
+    static Clock::time_point checked;
+    static bool known = false;
+    static bool answer = false;
+    const std::lock_guard lock(mutex);
+    const Clock::time_point now = Clock::now();
+    if (!known || now - checked >= kFreshFor) {
+        answer = ListReachable();
+        checked = now;
+        known = true;
+    }
+    return answer;
+}
+
+bool Network::ListReachable() {
     const auto list = Interfaces();
     for (const ifaddrs* entry = list.get(); entry != nullptr; entry = entry->ifa_next) {
         if (!UsableExternal(*entry))

@@ -9,9 +9,13 @@ namespace engine {
 
 class Network {
   public:
+    /// The answer is at most a second old (it is asked for every second while offline).
     static bool Reachability();
     /// The first IPv4 address of an up, non-loopback interface ("192.168.1.20"); empty when none.
     static std::string FirstLocalIPv4();
+
+  private:
+    static bool ListReachable();
 };
 
 }  // namespace engine

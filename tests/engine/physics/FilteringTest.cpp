@@ -162,3 +162,54 @@ TEST_F(FilteringTest, ShippedLayerFileKeepsWeaponsAndSuctionToTheirTargets) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+// Pellets are switched off when eaten and on again at a new place, over and over: each time the body
+// and its colliders (one on a child) come back with their layers, trigger kind, size and place.
+TEST_F(FilteringTest, ABodySwitchedOffAndOnAgainKeepsItsFilteringShapeAndPlace) {
+    ASSERT_TRUE(PhysicsLayers::LoadJson(R"({"layers": ["Default", "Ghost", "Solid"],
+                                            "doNotCollide": [["Ghost", "Solid"]]})",
+                                        "test"));
+    const int ghost = engine::LayerMask::NameToLayer("Ghost");
+    GameObject& pellet = Object("Pellet", {0, 0});
+    pellet.SetLayer(ghost);
+    pellet.AddComponent<engine::Rigidbody2D>().SetSleepingAllowed(true);
+    pellet.AddComponent<engine::CircleCollider2D>(0.5f).SetIsTrigger(true);
+    pellet.AddComponent<Recorder>();
+    GameObject& rim = Object("Rim", {0, 0}, &pellet);
+    rim.SetLayer(ghost);
+    rim.AddComponent<engine::BoxCollider2D>(glm::vec2(0.4f, 0.4f)).SetIsTrigger(true);
+    GameObject& wall = Box("Wall", {50, 0}, {3, 3}, true);
+    wall.SetLayer(engine::LayerMask::NameToLayer("Solid"));
+
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        const glm::vec2 at{static_cast<float>(round) * 5.0f, 0.0f};
+        pellet.SetActive(false);
+        pellet.transform().SetPosition(glm::vec3(at, 0.0f));
+        wall.transform().SetPosition(glm::vec3(at, 0.0f));  // on top of it, but on a layer it ignores
+        pellet.SetActive(true);
+        EXPECT_EQ(Body(pellet).attachedColliders().size(), 2u) << "the child's collider joins again";
+        EXPECT_EQ(Body(pellet).position(), at);
+        EXPECT_TRUE(Col(pellet).isTrigger());
+        EXPECT_TRUE(Col(pellet).OverlapPoint(at + glm::vec2(0.45f, 0.0f)));
+        EXPECT_FALSE(Col(pellet).OverlapPoint(at + glm::vec2(0.55f, 0.0f)));
+
+        // A ball on Default falls through the circle and the rim.
+        GameObject& ball = Ball("Ball" + std::to_string(round), at + glm::vec2(0.0f, 3.0f), 0.3f, {0, -10});
+        StepFixed(20);
+        EXPECT_EQ(Rec(ball).Count("TriggerEnter:Pellet"), 1);
+        EXPECT_EQ(Rec(ball).Count("TriggerEnter:Rim"), 1);
+        for (const std::string& entry : Rec(wall).log)
+            EXPECT_EQ(entry.find("Ball"), entry.find(':') + 1) << entry << ": the wall meets only the ball";
+        EXPECT_EQ(Rec(pellet).Count("TriggerEnter:Wall"), 0);
+        Rec(wall).log.clear();
+        scene->Destroy(ball);
+        StepFixed(1);
+    }
+}
+
+}  // namespace
+}  // namespace physicstest
