@@ -34,15 +34,17 @@ void OutlinedRect2D::Draw(Renderer& renderer, const Camera2D& camera) {
         q.color = colour;
         renderer.FillQuad(q);
     };
-    fill(lo, hi, fillColor);
+    fill(glm::round(lo), glm::round(hi), fillColor);
     const float inset = std::max(0.0f, outlineInset) * ppu;
     const float width = std::min(std::max(0.0f, outlineWidth) * ppu, std::min(half.x, half.y) - inset);
     if (width <= 0.0f || outlineColor.a <= 0.0f)
         return;
-    const glm::vec2 o0 = lo + inset;  // outer edge of the band
-    const glm::vec2 o1 = hi - inset;
-    const glm::vec2 i0 = o0 + width;  // inner edge
-    const glm::vec2 i1 = o1 - width;
+    // Edges on whole pixels, so the strips meet without gaps or overlaps on renderers that cut
+    // rectangles to whole pixels.
+    const glm::vec2 o0 = glm::round(lo + inset);  // outer edge of the band
+    const glm::vec2 o1 = glm::round(hi - inset);
+    const glm::vec2 i0 = glm::round(lo + inset + width);  // inner edge
+    const glm::vec2 i1 = glm::round(hi - inset - width);
     // Top and bottom across the whole width, the sides between them: no pixel drawn twice.
     fill(o0, {o1.x, i0.y}, outlineColor);
     fill({o0.x, i1.y}, o1, outlineColor);

@@ -56,6 +56,23 @@ TEST_F(OutlinedRectTest, TheFillAndTheBandLieWhereTheyShould) {
             << p.where << ": " << PixelAt(*shot, p.x, p.y);
 }
 
+TEST_F(OutlinedRectTest, TheBandHasNoGapsOffWholePixels) {
+    // Edges 0.7 pixels into a pixel and a band 10.5 pixels wide: cut to whole pixels one by one, the
+    // strips would miss a row or a column where they meet.
+    engine::OutlinedRect2D& rect = Build({3.0f, 1.6f});
+    rect.outlineWidth = 0.21f;
+    rect.transform().SetPosition({0.014f, -0.034f, 0.0f});
+    const engine::SurfacePtr shot = Capture();
+    int gaps = 0;
+    for (int y = 18; y < 85; ++y)  // down the left and right bands, across the corners
+        gaps += (PixelAt(*shot, 35, y).Near(kOutline, 3) ? 0 : 1) +
+                (PixelAt(*shot, 166, y).Near(kOutline, 3) ? 0 : 1);
+    for (int x = 32; x < 168; ++x)  // along the top and bottom bands
+        gaps += (PixelAt(*shot, x, 20).Near(kOutline, 3) ? 0 : 1) +
+                (PixelAt(*shot, x, 82).Near(kOutline, 3) ? 0 : 1);
+    EXPECT_EQ(gaps, 0);
+}
+
 TEST_F(OutlinedRectTest, ScaleSizesItAndAHugeOneFillsTheScreen) {
     engine::OutlinedRect2D& rect = Build({3.0f, 1.6f});
     rect.transform().SetLocalScale({0.5f, 0.5f, 1.0f});  // 75 x 40 pixels: x 62..138, y 30..70
