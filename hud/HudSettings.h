@@ -46,13 +46,20 @@ struct HudSettings {
     std::vector<std::string> rankingSpriteThree{"UI/medal1", "UI/medal2", "UI/medal3"};
     /// Rows of the results list (the roster has at most eight characters).
     int rankRowCount = 8;
+    /// The arena's tint over the floor: its fill, and its outline's colour, width and distance from
+    /// the arena's edge (world units).
+    engine::Color arenaTintColor{1.0f, 1.0f, 1.0f, 0.06f};
+    engine::Color arenaOutlineColor{1.0f, 1.0f, 1.0f, 0.25f};
+    float arenaOutlineWidth = 0.75f;
+    float arenaOutlineInset = 0.125f;
 
     RB_JSON_FIELDS(scoreBarCount, scoreBoardFirstDelay, scoreBoardPeriod, scoreBoardDefaultColor,
                    scoreBoardRedColor, scoreBoardBlueColor, scoreBoardGreenColor, scoreBoardPurpleColor,
                    humanRankColor, botRankColor, flashDamageColour, flashSpeed, bloodSeconds, noticeSeconds,
                    panelHiddenY, fireButtonPos, speedButtonPos, skillIconPos, timeWarningSound, successSound,
                    buttonSound, activeSkillIcos, passtiveskillIcos, passtiveEffectIcos, rankBadges,
-                   rankingSpriteThree, rankRowCount)
+                   rankingSpriteThree, rankRowCount, arenaTintColor, arenaOutlineColor, arenaOutlineWidth,
+                   arenaOutlineInset)
 
     /// The shipped values (scene data "Hud"); the built-in ones, with an error line, when the file does
     /// not fit.

@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/locale/Format.h"
 #include "engine/locale/Localization.h"
+#include "engine/render/OutlinedRect2D.h"
 #include "engine/render/SpriteAssets.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -223,10 +223,19 @@ void InGameUIManager::CheckScoreText() {
 
 void InGameUIManager::SetMapSize() {
     GameManager* gm = GameManager::instance();
-    engine::SpriteRenderer* floor = MapSpriteRenderer.Get();
+    engine::OutlinedRect2D* floor = MapSpriteRenderer.Get();
     if (!gm || !floor)
         return;
     floor->size = glm::vec2(2.0f * gm->areaRangeX.y, 2.0f * gm->areaRangeY.y);
+}
+
+void InGameUIManager::LateUpdate() {
+    // A shrinking arena moves its bounds every frame without announcing it: the floor follows once
+    // the frame's tweens have moved them, as the walls do.
+    const GameManager* gm = GameManager::instance();
+    const engine::OutlinedRect2D* floor = MapSpriteRenderer.Get();
+    if (gm && floor && floor->size != glm::vec2(2.0f * gm->areaRangeX.y, 2.0f * gm->areaRangeY.y))
+        SetMapSize();
 }
 
 void InGameUIManager::Update() {

@@ -32,7 +32,7 @@ class Image;
 class RectTransform;
 class Scene;
 class Slider;
-class SpriteRenderer;
+class OutlinedRect2D;
 class Sprite;
 class Text;
 }  // namespace engine
@@ -106,7 +106,7 @@ class InGameUIManager : public engine::Component, public ISpeedButton, public IS
     engine::WeakRef<engine::RectTransform> btnSpeedRight, btnFire, skillIcoNode;
     engine::WeakRef<engine::Image> speedCDfill, skillIco, skillCdFill, fakeFixedImg;
     engine::WeakRef<engine::Button> pauseButton;
-    engine::WeakRef<engine::SpriteRenderer> MapSpriteRenderer;
+    engine::WeakRef<engine::OutlinedRect2D> MapSpriteRenderer;
     engine::WeakRef<SuccessPanelCtrl> successPanel;
     engine::WeakRef<PlayerStatisticPanel> playerStatisticPanel;
     int LastOptSet = 1;
@@ -114,6 +114,7 @@ class InGameUIManager : public engine::Component, public ISpeedButton, public IS
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
   private:
     void Listen();

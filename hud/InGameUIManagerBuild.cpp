@@ -4,8 +4,8 @@
 #include "common/GameContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/OutlinedRect2D.h"
 #include "engine/render/SpriteAssets.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -357,12 +357,16 @@ PlayerStatisticPanel& BuildStatistics(engine::Scene& scene, GameContext& context
     return panel;
 }
 
-engine::SpriteRenderer& BuildArenaFloor(engine::Scene& scene) {
+// The arena's tint over the floor: plain fills, so its size follows the arena at no cost.
+engine::OutlinedRect2D& BuildArenaFloor(engine::Scene& scene, const HudSettings& settings) {
     engine::GameObject& floor = scene.CreateObject("MapSprite");
-    auto& sprite = floor.AddComponent<engine::SpriteRenderer>();
-    sprite.sprite = engine::SpriteAssets::Get("Arena/playfield");
-    sprite.sortingOrder = CharacterTemplates::kFloorOrder + 1;
-    return sprite;
+    auto& tint = floor.AddComponent<engine::OutlinedRect2D>();
+    tint.fillColor = settings.arenaTintColor;
+    tint.outlineColor = settings.arenaOutlineColor;
+    tint.outlineWidth = settings.arenaOutlineWidth;
+    tint.outlineInset = settings.arenaOutlineInset;
+    tint.sortingOrder = CharacterTemplates::kFloorOrder + 1;
+    return tint;
 }
 
 }  // namespace
@@ -380,7 +384,7 @@ InGameUIManager& InGameUIManager::Build(engine::Scene& scene, GameContext& conte
     BuildControls(scene, root.gameObject(), hud);
     hud.successPanel = &BuildResults(scene, context, hud);
     hud.playerStatisticPanel = &BuildStatistics(scene, context);
-    hud.MapSpriteRenderer = &BuildArenaFloor(scene);
+    hud.MapSpriteRenderer = &BuildArenaFloor(scene, hud.settings());
     root.gameObject().SetActive(false);
     hud.Listen();
     context.services.speedButton.Set(hud, &hud);

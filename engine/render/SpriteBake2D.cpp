@@ -101,8 +101,9 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
             renderer.DrawSprite(*b.sprite->sprite, quad);
     }
     SDL_SetRenderTarget(sdl, previous);
-    // Blended like every other image: the software renderer's unblended path is no faster.
-    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    // Painted over the background colour, the image is opaque throughout: drawn unblended, nothing
+    // under it is read (a software GL is no faster for it, the other renderers are).
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
 
     held_.clear();
@@ -143,6 +144,14 @@ void SpriteBake2D::Draw(Renderer& renderer, const Camera2D& camera) {
     const glm::vec2 b = camera.WorldToScreen(glm::vec3(max_.x, min_.y, 0.0f));
     QuadDraw quad;
     quad.dst = {a.x, a.y, b.x - a.x, b.y - a.y};
+    // Near its own resolution the nearest texel is as good as a filtered one and cheaper to fetch.
+    const float scale = camera.pixelsPerUnit() / ppu_;
+    const bool nearest = std::abs(scale - 1.0f) <= nearestWithin;
+    // Changed only when it changes: a renderer may apply it at once, to draws still queued.
+    if (nearest != nearest_) {
+        SDL_SetTextureScaleMode(texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        nearest_ = nearest;
+    }
     renderer.DrawTexture(TextureView{texture, size_}, quad);
 }
 

@@ -3,10 +3,11 @@
 // image. On its first draw with a renderer that makes pixels it paints every enabled sprite under its
 // roots into one texture covering their world bounds, over the camera's background colour, switches
 // those sprites off and from then on draws only that texture: one quad instead of dozens of
-// overlapping ones. Its sortingOrder places the whole image; give it the lowest order
-// of the sprites it holds. Sprites under the roots must stay where they are once baked; a root added
-// after the bake is not baked. Where no texture can be made the sprites are left to draw themselves.
-// The renderer keeps the texture (it must not outlive the renderer) until this component is gone.
+// overlapping ones, unblended (the image is opaque) and unfiltered near its own scale. Its
+// sortingOrder places the whole image; give it the lowest order of the sprites it holds. Sprites under the
+// roots must stay where they are once baked; a root added after the bake is not baked. Where no texture can
+// be made the sprites are left to draw themselves. The renderer keeps the texture (it must not outlive the
+// renderer) until this component is gone.
 
 #include "engine/core/Object.h"
 #include "engine/render/Renderable2D.h"
@@ -28,6 +29,10 @@ class SpriteBake2D : public Renderable2D {
     /// The longest side of the image in pixels; the image is drawn scaled up when the bounds at the
     /// camera's pixels per unit would be larger.
     int maxSide = 4096;
+    /// The image is drawn with nearest texels (no filtering) while its on-screen scale is within this
+    /// of 1, filtered otherwise: so close to its own resolution a texel now and then shown twice is not
+    /// seen, and a software renderer fetches one texel instead of four.
+    float nearestWithin = 0.06f;
 
     bool baked() const { return baked_; }
     /// Pixels per world unit of the image (0 until baked).
@@ -54,6 +59,7 @@ class SpriteBake2D : public Renderable2D {
     glm::vec2 max_{0.0f};
     float ppu_ = 0.0f;
     bool failed_ = false;
+    bool nearest_ = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The interface over the shipped scene: the board and clock of a running match, its end, the
-// panels that follow, and leaving.
+// panels that follow, leaving, and the arena's tint following the bounds as the arena shrinks.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/OutlinedRect2D.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -374,6 +375,32 @@ TEST_F(HudTest, TheHumansKillsAndHitsFlashOnScreen) {
     EXPECT_FLOAT_EQ(Hud().damageImage->color.a, Hud().settings().flashDamageColour.a);
     StepSeconds(1.5);
     EXPECT_LT(Hud().damageImage->color.a, 0.01f);
+}
+
+TEST_F(HudTest, TheArenaTintFollowsTheBoundsThroughAShrinkAndBack) {
+    GM& g = StartMatch(GM::GameMode::FFA);
+    const engine::OutlinedRect2D& tint = *Hud().MapSpriteRenderer.Get();
+    const auto bounds = [&g] { return glm::vec2(2.0f * g.areaRangeX.y, 2.0f * g.areaRangeY.y); };
+    const glm::vec2 full = bounds();
+    EXPECT_EQ(tint.size, full);
+    EXPECT_EQ(tint.fillColor, Hud().settings().arenaTintColor) << "the shipped colours reach it";
+    EXPECT_GT(tint.fillColor.a, 0.0f);
+    EXPECT_GT(tint.outlineWidth, 0.0f);
+
+    g.ShrinkMap();
+    for (double seconds : {1.0, 1.5, 2.5}) {  // inside the five-second shrink, then past its end
+        StepSeconds(seconds);
+        SCOPED_TRACE(engine::Time::TimeSinceLevelLoad());
+        EXPECT_EQ(tint.size, bounds()) << "the tint matches the bounds of the same frame";
+        const engine::GameObject* rightWall = g.Walls[1].Get();
+        ASSERT_NE(rightWall, nullptr);
+        EXPECT_FLOAT_EQ(tint.transform().position().x + tint.size.x / 2.0f,
+                        rightWall->transform().position().x);
+    }
+    EXPECT_LT(tint.size.x, full.x) << "it has shrunk";
+    g.SetDefaultMapSize();
+    Step(1);
+    EXPECT_EQ(tint.size, full);
 }
 
 }  // namespace

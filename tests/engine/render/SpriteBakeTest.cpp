@@ -1,17 +1,46 @@
 // A baked group of sprites looks as the sprites drawn one by one did (order, tint and turn kept,
 // sprites out of view at bake time included), switches its sprites off, and leaves them alone where
-// nothing is drawn (headless).
+// nothing is drawn (headless). Drawn unblended, and unfiltered near its own scale, the image shows
+// what it showed blended and filtered, wherever the camera is and however it is zoomed.
 #include "engine/render/SpriteBake2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/RenderFixture.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 using engine::SpriteRenderer;
 using testsupport::PixelAt;
 using testsupport::Rgba;
+
+// The baked image drawn blended and filtered, as the bake once drew itself: what its own drawing must
+// look like.
+class WholeImage : public engine::Renderable2D {
+  public:
+    const engine::SpriteBake2D* bake = nullptr;
+    void Draw(engine::Renderer& renderer, const engine::Camera2D& camera) override {
+        SDL_Texture* texture = renderer.OwnedTarget(*bake);
+        ASSERT_NE(texture, nullptr);
+        const glm::vec2 lo = bake->boundsMin();
+        const glm::vec2 hi = bake->boundsMax();
+        const glm::ivec2 size = glm::round((hi - lo) * bake->pixelsPerUnit());
+        const glm::vec2 a = camera.WorldToScreen(glm::vec3(lo.x, hi.y, 0.0f));
+        const glm::vec2 b = camera.WorldToScreen(glm::vec3(hi.x, lo.y, 0.0f));
+        engine::QuadDraw quad;
+        quad.dst = {a.x, a.y, b.x - a.x, b.y - a.y};
+        SDL_BlendMode kept = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(texture, &kept);
+        SDL_ScaleMode keptScale = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &keptScale);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        renderer.DrawTexture(engine::TextureView{texture, size}, quad);
+        SDL_SetTextureBlendMode(texture, kept);
+        SDL_SetTextureScaleMode(texture, keptScale);
+    }
+};
 
 class SpriteBakeTest : public testsupport::RenderFixture {
   protected:
@@ -75,6 +104,51 @@ TEST_F(SpriteBakeTest, TheImageLooksLikeTheSpritesItHolds) {
     EXPECT_EQ(Far(drawnFar, Capture(), 0), 0) << "the sprites one by one again";
     bake.DrawSpritesInstead(false);
     EXPECT_EQ(Far(bakedFar, Capture(), 0), 0);
+}
+
+TEST_F(SpriteBakeTest, UnblendedAndNearItsScaleUnfilteredItShowsWhatItDid) {
+    camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    engine::GameObject& field = BuildField();
+    auto& bake = scene->CreateObject("Bake").AddComponent<engine::SpriteBake2D>();
+    bake.sortingOrder = -10;
+    bake.AddRoot(field);
+    Capture();
+    ASSERT_TRUE(bake.baked());
+    auto& whole = scene->CreateObject("Whole").AddComponent<WholeImage>();
+    whole.bake = &bake;
+    whole.sortingOrder = -10;
+
+    struct View {
+        const char* name;
+        glm::vec2 at;
+        float ortho;
+        float nearestWithin;
+        int tolerance;  // the filter's half-texel blur along edges, where nearest texels are drawn
+    };
+    const View views[] = {
+        {"as baked, filtered", {0.0f, 0.0f}, kOrtho, 0.0f, 0},
+        {"half a texel over", {0.31f, -0.13f}, kOrtho, 0.0f, 0},
+        {"past the lower left corner", {-2.6f, -0.9f}, kOrtho, 0.0f, 0},
+        {"zoomed in", {-0.7f, 0.2f}, 0.7f * kOrtho, 0.0f, 0},
+        {"zoomed out", {1.0f, 0.0f}, 1.6f * kOrtho, 0.0f, 0},
+        {"as baked, nearest", {0.0f, 0.0f}, kOrtho, 0.05f, 0},
+        {"over the far tile, nearest", {6.03f, 0.01f}, kOrtho, 0.05f, kWidth * kHeight / 50},
+        {"a scale too far for nearest", {0.2f, 0.1f}, 0.9f * kOrtho, 0.05f, 0},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        camera->transform().SetPosition({v.at.x, v.at.y, 0.0f});
+        camera->SetOrthographicSize(v.ortho);
+        bake.nearestWithin = v.nearestWithin;
+        bake.SetEnabled(true);
+        whole.SetEnabled(false);
+        const engine::SurfacePtr own = Capture();
+        bake.SetEnabled(false);
+        whole.SetEnabled(true);
+        const engine::SurfacePtr all = Capture();
+        EXPECT_LE(Far(own, all, 12), v.tolerance);
+        EXPECT_EQ(Far(own, all, 60), 0);
+    }
 }
 
 TEST(SpriteBakeHeadlessTest, NothingIsBakedWhereNothingIsDrawn) {
