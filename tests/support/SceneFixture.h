@@ -1,7 +1,9 @@
 #pragma once
 // A headless scene with a frame loop, fresh time and a fixed frame delta, for engine and game tests.
 
+#include "engine/core/Component.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -50,6 +52,20 @@ class SceneFixture : public ::testing::Test {
 
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<engine::FrameLoop> loop;
+};
+
+/// A scene fixture with one object carrying a bare component, to schedule calls and routines on.
+class HostFixture : public SceneFixture {
+  protected:
+    class Host : public engine::Component {};
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        object = &scene->CreateObject("host");
+        host = &object->AddComponent<Host>();
+    }
+    engine::GameObject* object = nullptr;
+    Host* host = nullptr;
 };
 
 }  // namespace testsupport

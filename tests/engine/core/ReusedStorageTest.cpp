@@ -18,18 +18,7 @@ using engine::Component;
 using engine::GameObject;
 using engine::Routine;
 
-class Host : public Component {};
-
-class ReusedStorageTest : public testsupport::SceneFixture {
-  protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        object = &scene->CreateObject("host");
-        host = &object->AddComponent<Host>();
-    }
-    GameObject* object = nullptr;
-    Host* host = nullptr;
-};
+class ReusedStorageTest : public testsupport::HostFixture {};
 
 TEST_F(ReusedStorageTest, RepeatingCallsKeepTheirOwnCapturesWhileTheListGrowsUnderThem) {
     // The call runs out of its entry; scheduling many more from inside it moves the entries.

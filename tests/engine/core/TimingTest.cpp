@@ -14,18 +14,7 @@ using engine::Component;
 using engine::GameObject;
 using engine::Routine;
 
-class Host : public Component {};
-
-class TimingTest : public testsupport::SceneFixture {
-  protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        object = &scene->CreateObject("host");
-        host = &object->AddComponent<Host>();
-    }
-    GameObject* object = nullptr;
-    Host* host = nullptr;
-};
+class TimingTest : public testsupport::HostFixture {};
 
 TEST_F(TimingTest, ScheduledCallsFireWhileInactiveAndInOrder) {
     std::vector<std::string> fired;
