@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "hud/BattleClock.h"
 #include "hud/HudSettings.h"
+#include "hud/ScoreBoardRows.h"
 #include "match/PlayerController.h"
 
 #include <memory>
@@ -135,8 +136,19 @@ class InGameUIManager : public engine::Component, public ISpeedButton, public IS
     void EndTagMatch();
     PlayerController* ActiveHuman() const;
 
+    /// The scoreboard's lists, kept between refreshes.
+    struct BoardScratch {
+        std::vector<PlayerController*> roster;
+        std::vector<int> scores;
+        std::vector<bool> ownSide;
+        std::vector<int> order;
+        std::vector<BoardRow> rows;
+        std::vector<std::string> flags;  // the flag each row shows
+    };
+
     GameContext* context_;
     HudSettings settings_;
+    BoardScratch board_;
     BattleClock clock_;
     bool restTaken_ = false;
     bool tagEnding_ = false;

@@ -13,6 +13,8 @@
 #include "match/GameManager.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 std::string InGameUIManager::TagColorName(PlayerController::TagModeColor color) {
     static const char* const keys[] = {"BLUE", "RED", "GREEN", "PURPLE"};
@@ -90,19 +92,26 @@ engine::Color InGameUIManager::TagBoardColor(PlayerController::TagModeColor colo
 }
 
 void InGameUIManager::FillFfaRows(GameManager& gm, bool teams) {
-    const std::vector<PlayerController*> roster = gm.Roster();
+    // Refreshed all match long: the lists are kept, a row's texts reuse their storage and its flag is
+    // looked up only when the character shown there changes country.
+    BoardScratch& b = board_;
+    gm.RosterInto(b.roster);
+    const std::vector<PlayerController*>& roster = b.roster;
     const PlayerController* human = gm.Human();
-    std::vector<int> scores;
-    std::vector<bool> ownSide;
+    b.scores.clear();
+    b.ownSide.clear();
     int humanIndex = -1;
     for (std::size_t i = 0; i < roster.size(); ++i) {
-        scores.push_back(roster[i]->currentScore());
+        b.scores.push_back(roster[i]->currentScore());
         if (roster[i] == human)
             humanIndex = static_cast<int>(i);
-        ownSide.push_back(human && roster[i]->currentTeamModeColor == human->currentTeamModeColor);
+        b.ownSide.push_back(human && roster[i]->currentTeamModeColor == human->currentTeamModeColor);
     }
-    const std::vector<BoardRow> rows =
-        ScoreBoardRows::Rank(scores, humanIndex, static_cast<int>(scoreBarBackgrounds.size()));
+    const std::vector<int>& scores = b.scores;
+    const std::vector<bool>& ownSide = b.ownSide;
+    ScoreBoardRows::Rank(scores, humanIndex, static_cast<int>(scoreBarBackgrounds.size()), b.rows, b.order);
+    const std::vector<BoardRow>& rows = b.rows;
+    b.flags.resize(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const BoardRow& row = rows[i];
         ShowRow(i, row.shown);
@@ -120,8 +129,14 @@ void InGameUIManager::FillFfaRows(GameManager& gm, bool teams) {
             name->text = teams ? "" : p.name;
         if (score)
             score->text = teams ? "" : std::to_string(p.currentScore());
-        if (engine::Image* flag = countryIcos[i].Get())
-            flag->sprite = engine::SpriteAssets::Get(p.countrySP.empty() ? "UI/flag_default" : p.countrySP);
+        if (engine::Image* flag = countryIcos[i].Get()) {
+            const std::string_view wanted =
+                p.countrySP.empty() ? std::string_view("UI/flag_default") : std::string_view(p.countrySP);
+            if (!flag->sprite || b.flags[i] != wanted) {
+                flag->sprite = engine::SpriteAssets::Get(wanted);
+                b.flags[i] = wanted;
+            }
+        }
         if (engine::Image* bg = scoreBarBackgrounds[i].Get())
             bg->color = teams ? TeamColor(p) : settings_.scoreBoardDefaultColor;
     }

@@ -5,10 +5,18 @@
 #include <algorithm>
 
 std::vector<BoardRow> ScoreBoardRows::Rank(const std::vector<int>& scores, int humanIndex, int rowCount) {
-    std::vector<BoardRow> rows(static_cast<std::size_t>(std::max(rowCount, 0)));
+    std::vector<BoardRow> rows;
+    std::vector<int> order;
+    Rank(scores, humanIndex, rowCount, rows, order);
+    return rows;
+}
+
+void ScoreBoardRows::Rank(const std::vector<int>& scores, int humanIndex, int rowCount,
+                          std::vector<BoardRow>& rows, std::vector<int>& order) {
+    rows.assign(static_cast<std::size_t>(std::max(rowCount, 0)), BoardRow{});
     if (rows.empty())
-        return rows;
-    const std::vector<int> order = MatchRules::RankByScore(scores);
+        return;
+    MatchRules::RankByScore(scores, order);
     const auto at = [&](int place) {
         const int member = order[static_cast<std::size_t>(place)];
         return BoardRow{true, member, place + 1, member == humanIndex};
@@ -27,7 +35,6 @@ std::vector<BoardRow> ScoreBoardRows::Rank(const std::vector<int>& scores, int h
     } else if (last < static_cast<int>(order.size())) {
         rows.back() = at(last);
     }
-    return rows;
 }
 
 TeamBalance ScoreBoardRows::Teams(const std::vector<int>& scores, const std::vector<bool>& ownSide) {

@@ -27,6 +27,9 @@ class ScoreBoardRows {
   public:
     /// `rowCount` rows for `scores` (roster order), `humanIndex` the human's roster index (-1: none).
     static std::vector<BoardRow> Rank(const std::vector<int>& scores, int humanIndex, int rowCount);
+    /// The same into `rows`, with `order` as the ranking's scratch (both reused).
+    static void Rank(const std::vector<int>& scores, int humanIndex, int rowCount,
+                     std::vector<BoardRow>& rows, std::vector<int>& order);
 
     /// Score totals of the human's side and the other, from each member's side (true: the human's).
     static TeamBalance Teams(const std::vector<int>& scores, const std::vector<bool>& ownSide);

@@ -141,11 +141,16 @@ PlayerController* GameManager::Human() const {
 std::vector<PlayerController*> GameManager::Roster() const {
     std::vector<PlayerController*> out;
     out.reserve(playerList.size());  // one allocation, not one per doubling
+    RosterInto(out);
+    return out;
+}
+
+void GameManager::RosterInto(std::vector<PlayerController*>& out) const {
+    out.clear();
     for (const auto& ref : playerList) {
         if (PlayerController* p = ref.Get())
             out.push_back(p);
     }
-    return out;
 }
 
 engine::Color GameManager::TagColor(PlayerController::TagModeColor color) const {

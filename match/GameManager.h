@@ -113,6 +113,8 @@ class GameManager : public engine::Component {
     engine::Color TagColor(PlayerController::TagModeColor color) const;
     PlayerController* Human() const;
     std::vector<PlayerController*> Roster() const;
+    /// The same into `out` (its storage reused).
+    void RosterInto(std::vector<PlayerController*>& out) const;
 
     // A match.
     void StartGame();

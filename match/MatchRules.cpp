@@ -32,7 +32,13 @@ int FirstPlaceCoins(int coins) {
 }
 
 std::vector<int> RankByScore(const std::vector<int>& scores) {
-    std::vector<int> order(scores.size());
+    std::vector<int> order;
+    RankByScore(scores, order);
+    return order;
+}
+
+void RankByScore(const std::vector<int>& scores, std::vector<int>& order) {
+    order.resize(scores.size());
     std::iota(order.begin(), order.end(), 0);
     // A stable insertion sort: a roster is a few dozen at most, and std::stable_sort would take a
     // scratch buffer from the heap each time the board is refreshed.
@@ -44,7 +50,6 @@ std::vector<int> RankByScore(const std::vector<int>& scores) {
             order[j] = order[j - 1];
         order[j] = moving;
     }
-    return order;
 }
 
 std::vector<bool> TeamIsRed(int count, float v) {

@@ -20,6 +20,8 @@ int FirstPlaceCoins(int coins);
 
 /// Order of the roster by score, highest first; ties keep roster order.
 std::vector<int> RankByScore(const std::vector<int>& scores);
+/// The same order written into `order` (its storage reused: a board refreshed all match long).
+void RankByScore(const std::vector<int>& scores, std::vector<int>& order);
 
 /// Team of each roster index for a coin flip `v` in [0, 1]: the first floor(count / 2) characters
 /// form one team; `true` means Red. Red when (v > 0.5) differs from (index < half).

@@ -3,13 +3,21 @@
 #include "engine/core/Log.h"
 #include "engine/render/ImageLocator.h"
 
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine {
 namespace {
+// Looked up by the asked-for view itself: a hit makes no key string.
+struct SpritePathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
 struct SpriteAssetState {
     std::filesystem::path root = "assets";
-    std::unordered_map<std::string, std::shared_ptr<Sprite>> loaded;  // null: known to be missing
+    // null: known to be missing
+    std::unordered_map<std::string, std::shared_ptr<Sprite>, SpritePathHash, std::equal_to<>> loaded;
 };
 SpriteAssetState& SpriteAssetGlobals() {
     static SpriteAssetState s;
@@ -28,9 +36,9 @@ const std::filesystem::path& SpriteAssets::Root() {
 
 std::shared_ptr<Sprite> SpriteAssets::Get(std::string_view logicalPath) {
     SpriteAssetState& s = SpriteAssetGlobals();
-    std::string key(logicalPath);
-    if (auto it = s.loaded.find(key); it != s.loaded.end())
+    if (auto it = s.loaded.find(logicalPath); it != s.loaded.end())
         return it->second;
+    std::string key(logicalPath);
     std::shared_ptr<Sprite> sprite;
     if (!ImageLocator::IsSafeLogicalPath(logicalPath)) {
         Log::Error("refused image path \"{}\"", key);

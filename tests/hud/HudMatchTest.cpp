@@ -61,6 +61,23 @@ class HudTest : public testsupport::MatchFixture {
     static std::string Text(const engine::WeakRef<engine::Text>& t) { return t.Get() ? t->text : "<none>"; }
 };
 
+TEST_F(HudTest, ABoardRowsFlagFollowsTheCharacterShownThere) {
+    GM& g = StartMatch(GM::GameMode::FFA);
+    auto roster = g.Roster();
+    ASSERT_GE(roster.size(), 5u);
+    roster[2]->SetCurrentScore(500);
+    roster[3]->countrySP.clear();  // shown with the default flag
+    StepSeconds(1.3);
+    ASSERT_EQ(Text(Hud().barNameTexts[0]), roster[2]->name);
+    ASSERT_FALSE(roster[2]->countrySP.empty());
+    EXPECT_EQ(Hud().countryIcos[0]->sprite, engine::SpriteAssets::Get(roster[2]->countrySP));
+    roster[3]->SetCurrentScore(900);
+    StepSeconds(1.3);
+    ASSERT_EQ(Text(Hud().barNameTexts[0]), roster[3]->name);
+    EXPECT_EQ(Hud().countryIcos[0]->sprite, engine::SpriteAssets::Get("UI/flag_default"));
+    EXPECT_EQ(Hud().countryIcos[1]->sprite, engine::SpriteAssets::Get(roster[2]->countrySP));
+}
+
 TEST_F(HudTest, AnFfaMatchShowsTheBoardAndClockAndEndsOnTimeWithTheResults) {
     GM& g = StartMatch(GM::GameMode::FFA);
     auto roster = g.Roster();
