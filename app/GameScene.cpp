@@ -11,6 +11,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/OutlinedRect2D.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteBake2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -254,7 +255,11 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, GameContext& context, cons
         Analytics::Build(scene, context, engine::DataFolder::Get());
     GameServicesPanel::Build(scene, context);
     FxManager::Build(scene, context);
-    InGameUIManager::Build(scene, context);
+    InGameUIManager& hud = InGameUIManager::Build(scene, context);
+    // The arena's tint lies on the floor and under the rocks: in the image while the arena keeps its
+    // size (the image is made anew after a shrink).
+    if (engine::OutlinedRect2D* tint = hud.MapSpriteRenderer.Get())
+        bake.AddRoot(tint->gameObject());
     Bots::Build(gm);
     if (options.foodField)
         FoodField::Build(scene, gm);

@@ -14,10 +14,14 @@ glm::vec2 OutlinedRect2D::worldSize() const {
 }
 
 void OutlinedRect2D::Draw(Renderer& renderer, const Camera2D& camera) {
-    const glm::vec2 view = camera.viewportSize();
-    const float ppu = camera.pixelsPerUnit();
+    DrawAround(renderer, camera.WorldToScreen(transform().RenderPosition()), camera.pixelsPerUnit(),
+               camera.viewportSize());
+}
+
+void OutlinedRect2D::DrawAround(Renderer& renderer, glm::vec2 centre, float pixelsPerUnit,
+                                glm::vec2 view) const {
+    const float ppu = pixelsPerUnit;
     const glm::vec2 half = worldSize() * ppu * 0.5f;
-    const glm::vec2 centre = camera.WorldToScreen(transform().RenderPosition());
     const glm::vec2 lo = centre - half;
     const glm::vec2 hi = centre + half;
     if (hi.x <= lo.x || hi.y <= lo.y || hi.x < 0 || hi.y < 0 || lo.x > view.x || lo.y > view.y)

@@ -24,6 +24,8 @@ class OutlinedRect2D : public Renderable2D {
     glm::vec2 worldSize() const;
 
     void Draw(Renderer& renderer, const Camera2D& camera) override;
+    /// Draws it centred on `centre` (output pixels) at `pixelsPerUnit`, into a view of `view` pixels.
+    void DrawAround(Renderer& renderer, glm::vec2 centre, float pixelsPerUnit, glm::vec2 view) const;
 };
 
 }  // namespace engine

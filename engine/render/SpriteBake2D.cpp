@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/OutlinedRect2D.h"
 #include "engine/render/PlanarPose.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,9 +20,15 @@ Uint8 BakeChannel(float v) {
 }
 
 struct Baked {
-    SpriteRenderer* sprite;
-    std::size_t index;  // gathering order: creation order among equal sorting orders
+    SpriteRenderer* sprite = nullptr;  // a sprite or
+    OutlinedRect2D* rect = nullptr;    // a rectangle
+    int order = 0;
+    std::size_t index = 0;  // gathering order: creation order among equal sorting orders
 };
+
+glm::vec4 Channels(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -55,7 +62,16 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
                 lo = glm::min(lo, world);
                 hi = glm::max(hi, world);
             }
-            sprites.push_back({s, sprites.size()});
+            sprites.push_back({s, nullptr, s->sortingOrder, sprites.size()});
+        }
+        for (OutlinedRect2D* r : root->GetComponentsInChildren<OutlinedRect2D>()) {
+            if (!r->enabled() || (r->fillColor.a <= 0.0f && r->outlineColor.a <= 0.0f))
+                continue;
+            const glm::vec2 at(r->transform().position());
+            const glm::vec2 half = r->worldSize() * 0.5f;
+            lo = glm::min(lo, at - half);
+            hi = glm::max(hi, at + half);
+            sprites.push_back({nullptr, r, r->sortingOrder, sprites.size()});
         }
     }
     if (sprites.empty() || hi.x <= lo.x || hi.y <= lo.y)
@@ -87,15 +103,18 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
     SDL_SetRenderDrawColor(sdl, BakeChannel(bg.r), BakeChannel(bg.g), BakeChannel(bg.b), 255);
     SDL_RenderClear(sdl);
     std::sort(sprites.begin(), sprites.end(), [](const Baked& a, const Baked& b) {
-        return a.sprite->sortingOrder != b.sprite->sortingOrder
-                   ? a.sprite->sortingOrder < b.sprite->sortingOrder
-                   : a.index < b.index;
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
     const glm::vec2 view(size);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     for (const Baked& b : sprites) {
-        const glm::vec3 p = b.sprite->transform().position();
+        const Component& item = b.sprite ? static_cast<const Component&>(*b.sprite) : *b.rect;
+        const glm::vec3 p = item.transform().position();
         const glm::vec2 at{(p.x - lo.x) * ppu, (hi.y - p.y) * ppu};
+        if (b.rect) {
+            b.rect->DrawAround(renderer, at, ppu, view);
+            continue;
+        }
         QuadDraw quad;
         if (b.sprite->MakeQuad(at, ppu, view, quad))
             renderer.DrawSprite(*b.sprite->sprite, quad);
@@ -105,9 +124,16 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
     // under it is read (a software GL is no faster for it, the other renderers are).
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    nearest_ = false;
 
     held_.clear();
+    heldRects_.clear();
     for (const Baked& b : sprites) {
+        if (b.rect) {
+            heldRects_.push_back({b.rect, StateOf(b.rect)});
+            b.rect->SetEnabled(false);
+            continue;
+        }
         b.sprite->SetEnabled(false);
         held_.emplace_back(b.sprite);
     }
@@ -118,14 +144,57 @@ bool SpriteBake2D::Bake(Renderer& renderer, const Camera2D& camera) {
     return true;
 }
 
+SpriteBake2D::RectState SpriteBake2D::StateOf(const OutlinedRect2D* rect) {
+    RectState state;
+    if (!rect || !rect->gameObject().activeInHierarchy())
+        return state;
+    state.shown = true;
+    state.position = rect->transform().position();
+    state.size = rect->worldSize();
+    state.fill = Channels(rect->fillColor);
+    state.outline = Channels(rect->outlineColor);
+    state.width = rect->outlineWidth;
+    state.inset = rect->outlineInset;
+    return state;
+}
+
+void SpriteBake2D::HoldersDraw(bool themselves) {
+    for (const WeakRef<SpriteRenderer>& ref : held_) {
+        if (SpriteRenderer* s = ref.Get())
+            s->SetEnabled(themselves);
+    }
+    for (const HeldRect& h : heldRects_) {
+        if (OutlinedRect2D* r = h.rect.Get())
+            r->SetEnabled(themselves);
+    }
+}
+
 void SpriteBake2D::DrawSpritesInstead(bool instead) {
     if (!baked_ || instead == instead_)
         return;
     instead_ = instead;
-    for (const WeakRef<SpriteRenderer>& ref : held_) {
-        if (SpriteRenderer* s = ref.Get())
-            s->SetEnabled(instead);
+    if (!stale_)
+        HoldersDraw(instead);
+}
+
+bool SpriteBake2D::Settled() {
+    bool changed = false;
+    for (HeldRect& h : heldRects_) {
+        const RectState now = StateOf(h.rect.Get());
+        if (now != h.state) {
+            h.state = now;
+            changed = true;
+        }
     }
+    if (changed) {
+        settled_ = 0;
+        if (!stale_) {
+            stale_ = true;
+            HoldersDraw(true);
+        }
+        return false;
+    }
+    return !stale_ || ++settled_ >= settleFrames;
 }
 
 void SpriteBake2D::Draw(Renderer& renderer, const Camera2D& camera) {
@@ -136,6 +205,21 @@ void SpriteBake2D::Draw(Renderer& renderer, const Camera2D& camera) {
         failed_ = !baked_;
         if (!baked_)
             return;
+    } else if (!heldRects_.empty()) {
+        const bool wasStale = stale_;
+        const bool settled = Settled();
+        if (stale_ && settled) {
+            // Made anew from what is shown now: the held draw themselves, so the bake finds them
+            // again (and switches them off before their turn in this pass).
+            stale_ = false;
+            baked_ = Bake(renderer, camera);
+            failed_ = !baked_;
+            if (!baked_)
+                return;
+        } else if (wasStale) {
+            return;  // the held draw themselves
+        }
+        // Changed just now: the held were switched on too late for this pass; the old image once more.
     }
     SDL_Texture* texture = renderer.OwnedTarget(*this);
     if (!texture)

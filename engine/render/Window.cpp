@@ -12,7 +12,10 @@ Window::~Window() {
         if (window_)
             SaveState();
     } catch (const std::exception& e) {
-        Log::Error("cannot remember the window's state: {}", e.what());
+        try {
+            Log::Error("cannot remember the window's state: {}", e.what());
+        } catch (...) {  // nor may the line saying so (formatting it may run out of memory)
+        }
     }
     window_.reset();
     if (videoStarted_)

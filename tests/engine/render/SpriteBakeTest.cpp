@@ -2,6 +2,7 @@
 // sprites out of view at bake time included), switches its sprites off, and leaves them alone where
 // nothing is drawn (headless). Drawn unblended, and unfiltered near its own scale, the image shows
 // what it showed blended and filtered, wherever the camera is and however it is zoomed.
+#include "engine/render/OutlinedRect2D.h"
 #include "engine/render/SpriteBake2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/RenderFixture.h"
@@ -104,6 +105,57 @@ TEST_F(SpriteBakeTest, TheImageLooksLikeTheSpritesItHolds) {
     EXPECT_EQ(Far(drawnFar, Capture(), 0), 0) << "the sprites one by one again";
     bake.DrawSpritesInstead(false);
     EXPECT_EQ(Far(bakedFar, Capture(), 0), 0);
+}
+
+// An outlined rectangle lies in the image at its own order, between the sprites under and over it;
+// once it changes, everything held draws itself, and the image is made anew after it settles.
+TEST_F(SpriteBakeTest, ARectangleIsBakedInItsPlaceAndAChangedOneIsDrawnLiveUntilItSettles) {
+    camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    engine::GameObject& root = scene->CreateObject("Arena");
+    auto& floor = scene->CreateObject("floor", &root).AddComponent<SpriteRenderer>();
+    floor.sprite = SvgSprite("floor", testsupport::HalvesSvg("lime", "blue"));
+    floor.size = glm::vec2(3.0f, 1.6f);
+    floor.sortingOrder = -10;
+    auto& rock = scene->CreateObject("rock", &root).AddComponent<SpriteRenderer>();
+    rock.sprite = SvgSprite("rock", testsupport::HalvesSvg("red", "red"));
+    rock.size = glm::vec2(0.4f, 0.4f);
+    rock.sortingOrder = -8;
+    rock.transform().SetLocalPosition({1.0f, 0.5f, 0.0f});  // on the tint's band
+    engine::GameObject& tintObject = scene->CreateObject("tint");
+    auto& tint = tintObject.AddComponent<engine::OutlinedRect2D>();
+    tint.size = {2.6f, 1.4f};
+    tint.fillColor = {1.0f, 1.0f, 1.0f, 0.3f};
+    tint.outlineColor = {1.0f, 1.0f, 0.0f, 0.8f};
+    tint.outlineWidth = 0.1f;
+    tint.sortingOrder = -9;
+    const engine::SurfacePtr live = Capture();
+
+    auto& bake = scene->CreateObject("Bake").AddComponent<engine::SpriteBake2D>();
+    bake.sortingOrder = -10;
+    bake.settleFrames = 3;
+    bake.AddRoot(root);
+    bake.AddRoot(tintObject);
+    const engine::SurfacePtr baked = Capture();
+    ASSERT_TRUE(bake.baked());
+    EXPECT_FALSE(tint.enabled()) << "a baked rectangle no longer draws itself";
+    EXPECT_LE(Far(live, baked, 12), kWidth * kHeight / 50);
+    EXPECT_EQ(Far(live, baked, 60), 0) << "the rock stays over the band, the band over the floor";
+
+    tint.size = {1.6f, 1.0f};  // the arena shrinks
+    EXPECT_EQ(Far(baked, Capture(), 0), 0) << "the frame that notices the change shows the old image";
+    const engine::SurfacePtr changed = Capture();
+    EXPECT_TRUE(tint.enabled() && floor.enabled() && rock.enabled()) << "all held draw themselves";
+    bake.DrawSpritesInstead(true);
+    EXPECT_EQ(Far(changed, Capture(), 0), 0) << "as drawn one by one";
+    bake.DrawSpritesInstead(false);
+    EXPECT_GT(Far(baked, changed, 12), 0) << "the new size is shown";
+    for (int i = 0; i < 3; ++i)
+        (void)Capture();
+    EXPECT_FALSE(tint.enabled()) << "settled: in a new image";
+    EXPECT_FALSE(floor.enabled());
+    const engine::SurfacePtr rebaked = Capture();
+    EXPECT_LE(Far(changed, rebaked, 12), kWidth * kHeight / 50);
+    EXPECT_EQ(Far(changed, rebaked, 60), 0);
 }
 
 TEST_F(SpriteBakeTest, UnblendedAndNearItsScaleUnfilteredItShowsWhatItDid) {
