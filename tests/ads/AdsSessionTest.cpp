@@ -105,6 +105,18 @@ class AdsSessionTest : public testsupport::SessionFixture {
     }
     AdOverlay* Overlay() { return dynamic_cast<AdOverlay*>(session->screens().Top()); }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    /// The ad a click just asked for, watched to its end or closed after two seconds; false when no
+    /// ad came up.
+    bool WatchOrCloseShownAd(bool watch) {
+        Frames(2);
+        AdOverlay* overlay = Overlay();
+        if (!overlay)
+            return false;
+        Seconds(watch ? 15.2 : 2.0);
+        overlay->RequestClose();
+        Frames(2);
+        return true;
+    }
     static int Coins() { return Zanth::UserData::Instance().SelfData().CoinCount; }
 
     testsupport::TempFolder serviceFolder;
@@ -198,12 +210,7 @@ TEST_F(AdsSessionTest, TheStatisticsPanelsVideoPaysItsCoinsOnlyWhenWatchedThroug
         SCOPED_TRACE(watch ? "watched" : "closed early");
         const int before = Coins();
         panel->btnAd.Get()->onClick.Raise();
-        Frames(2);
-        AdOverlay* overlay = Overlay();
-        ASSERT_NE(overlay, nullptr);
-        Seconds(watch ? 15.2 : 2.0);
-        overlay->RequestClose();
-        Frames(2);
+        ASSERT_TRUE(WatchOrCloseShownAd(watch)) << "an ad came up";
         EXPECT_EQ(Coins(), before + (watch ? 46 : 0));
         // Closed early, the offer stays; watched, it is paid and gone.
         EXPECT_EQ(panel->btnAd.Get()->gameObject().activeSelf(), !watch);
@@ -234,12 +241,7 @@ TEST_F(AdsSessionTest, AFreeCoinVideoWatchedThroughFillsTheGiftBoxAndCloseAloneD
         ASSERT_TRUE(card->priceButton.Get()->interactable) << "a video is ready";
         const int before = Coins();
         card->ClickPriceButton();
-        Frames(2);
-        AdOverlay* overlay = Overlay();
-        ASSERT_NE(overlay, nullptr);
-        Seconds(watch ? 15.2 : 2.0);
-        overlay->RequestClose();
-        Frames(2);
+        ASSERT_TRUE(WatchOrCloseShownAd(watch)) << "an ad came up";
         EXPECT_EQ(Coins(), before) << "nothing reaches the wallet straight from the video";
         RewardUIController* popup = card->rewardPopup.Get();
         ASSERT_NE(popup, nullptr);
